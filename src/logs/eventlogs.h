@@ -1,0 +1,50 @@
+#pragma once
+// The three event logs under \logs: one dated line per event, oldest first.
+
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/filesystem.h"
+#include "platform/installdir.h"
+
+namespace dw {
+
+enum class LogFile {
+    Admin,   // \logs\admin.txt
+    Locker,  // \logs\locker.txt, the login events of the companion locker
+    Error,   // \logs\errorlog.txt
+};
+
+std::string_view relativePath(LogFile log);
+
+// "MM-DD-YYYY", three blanks, "HH:MM:SS", the message, CR LF.
+std::string FormatLogLine(const LocalDateTime& when, std::string_view message);
+
+class EventLogs {
+public:
+    EventLogs(FileSystem& files, const InstallDir& dir, const Clock& clock)
+        : files_(files), dir_(dir), clock_(clock) {}
+
+    // Appends one log line stamped now; creates the file, and the logs directory, when
+    // missing. False when the line could not be written.
+    bool AppendLogLine(LogFile log, std::string_view message);
+    // Several lines in one opening, all stamped with the same moment.
+    bool AppendLogLines(LogFile log, std::initializer_list<std::string_view> messages);
+    // Replaces the log's content by the single "   - Log cleared" line.
+    bool clear(LogFile log);
+    // Clears the admin, locker and error logs, in this order, with one and the same line.
+    bool clearAll();
+    // Non-empty lines minus one (each log begins with a line that is not an event); -1 for an
+    // empty or missing log.
+    long long countEvents(LogFile log) const;
+
+private:
+    bool writeLog(LogFile log, WriteMode mode, std::string_view content);
+
+    FileSystem& files_;
+    const InstallDir& dir_;
+    const Clock& clock_;
+};
+
+}  // namespace dw

@@ -1,0 +1,59 @@
+#pragma once
+// Reading text files line by line and field by field, as every reader of the program does.
+// A line ends at CR LF; a lone LF or CR also ends a line, and a last line without an end still
+// counts. Every writer ends every line with CR LF.
+
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/filesystem.h"
+
+namespace dw {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// The whole-line reader: every character between two line ends, blanks, commas and quotes
+// included.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : in_(in) {}
+    // False at the end of the file.
+    bool next(std::string& line);
+
+private:
+    std::istream& in_;
+};
+
+// Calls `onLine` for each line of `file`, streaming. False when the file cannot be opened.
+bool forEachLine(FileSystem& files, const Path& file,
+                 const std::function<void(const std::string&)>& onLine);
+
+// All lines of `file`; nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Path& file);
+
+// The comma-delimited field reader: leading blanks skipped; a field ends at a comma or the end
+// of the line; surrounding double quotes removed; a field that reads as a number ends at a
+// blank, a comma or the end of the line and is given as that number's text ("1" for " 1 " or
+// "1.0").
+class FieldReader {
+public:
+    explicit FieldReader(std::istream& in) : lines_(in) {}
+    // False at the end of the file.
+    bool next(std::string& field);
+
+private:
+    LineReader lines_;
+    std::string line_;
+    std::size_t pos_ = 0;
+    bool haveLine_ = false;
+};
+
+// The numeric value of a text: its leading decimal number after leading blanks ("1.0" is 1,
+// "2 apples" is 2); a text without a number is 0.
+double numericValue(std::string_view text);
+
+}  // namespace dw

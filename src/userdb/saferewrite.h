@@ -1,0 +1,29 @@
+#pragma once
+// The safe rewrite of a per-user file X.ini. The end state is: X.old holds the previous
+// content, X.ini the new, X.tmp is gone. X.ini never disappears and is never seen partly
+// written: the new content is written to X.tmp and flushed, X.old is replaced by a link to (or
+// copy of) X.ini, and X.tmp is renamed over X.ini in one atomic step.
+
+#include <functional>
+#include <string>
+
+#include "platform/filesystem.h"
+#include "platform/textfile.h"
+
+namespace dw {
+
+enum class WhenMissing {
+    Fail,         // a missing X.ini is an error
+    SkipUnchanged,  // a missing X.ini is success and stays missing
+    TreatAsEmpty,   // a missing X.ini is rewritten from no lines (it is created)
+};
+
+// `produce` is given each current line (none when missing) through `lines` and writes the new
+// content through `write`, one line at a time (the line end is added). Returns false, leaving
+// X.ini as it was and no X.tmp behind, when the rewrite cannot complete.
+using LineSource = std::function<bool(std::string& line)>;
+using LineSink = std::function<void(std::string_view line)>;
+bool safeRewrite(FileSystem& files, const Path& target, WhenMissing whenMissing,
+                 const std::function<void(const LineSource& lines, const LineSink& write)>& produce);
+
+}  // namespace dw

@@ -1,0 +1,81 @@
+#pragma once
+// The seven per-user files: one line per user in each, Windows-1252, CR LF.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/filesystem.h"
+#include "platform/installdir.h"
+#include "userdb/status.h"
+
+namespace dw {
+
+enum class UserFile {
+    Names,       // \data\usernams.ini: the user exists
+    Passwords,   // \data\pfile.ini: upper-cased name, separator, password code
+    Admins,      // \data\aprefs.ini: administrator
+    Disabled,    // \data\disable.ini: may NOT log in
+    CanChange,   // \data\cpass.ini: may change the password
+    MustChange,  // \data\mcpass.ini: must change the password at the next log-in
+    Repair,      // \data\repair.ini: repair account
+};
+
+// The path as the program opens it, e.g. "\data\usernams.ini".
+std::string_view relativePath(UserFile file);
+// The path as messages spell it, e.g. "\DATA\USERNAMS.INI".
+std::string_view messagePath(UserFile file);
+
+// The separator between the name and the code on a password line (0xB5, "µ").
+inline constexpr char kPasswordSeparator = '\xB5';
+
+// Whole-line rule: both upper-cased, then equal. Nothing is trimmed.
+bool lineMatchesName(std::string_view line, std::string_view name);
+// Prefix rule: the line begins, case aside, with the name followed by the separator.
+bool passwordLineBelongsTo(std::string_view line, std::string_view name);
+
+// Whole-file operations on the per-user files of one installation. Each opens, reads or
+// rewrites and closes its file within the call; every change goes through the safe rewrite.
+class UserDatabase {
+public:
+    UserDatabase(FileSystem& files, const InstallDir& dir) : files_(files), dir_(dir) {}
+
+    // The lines in file order, empty ones included; nullopt when the file cannot be opened.
+    std::optional<std::vector<std::string>> readLines(UserFile file) const;
+    // Non-empty lines; nullopt when the file cannot be opened.
+    std::optional<long long> countEntries(UserFile file) const;
+    // Whether some line matches the name (whole-line rule). A missing file holds no name.
+    bool containsName(UserFile file, std::string_view name) const;
+    // The first line of pfile.ini that belongs to the name (prefix rule).
+    std::optional<std::string> findPasswordLine(std::string_view name) const;
+
+    // A flag file that does not exist is created holding the name.
+    Status addName(UserFile file, std::string_view name);
+    // A file that does not exist holds nothing to remove: success, and it is not created.
+    Status removeName(UserFile file, std::string_view name);
+    Status removePasswordLine(std::string_view name);
+    // Appends one line without a rewrite (the New User dialog's "Next").
+    Status appendLine(UserFile file, std::string_view line);
+    // Safe rewrite with `line` as the new first line and every old line after it.
+    Status prependLine(UserFile file, std::string_view line);
+    // Safe rewrite that replaces each line matching `oldName` (whole-line rule) by `newName`.
+    Status renameEntry(UserFile file, std::string_view oldName, std::string_view newName);
+    // Safe rewrite of pfile.ini that replaces each line belonging to `name` by `newLine`.
+    Status replacePasswordLine(std::string_view name, std::string_view newLine);
+
+    // The general safe rewrite: `transform` gets each current line and returns the lines that
+    // take its place (none to drop it); `prologue` lines are written first, `epilogue` last.
+    using Transform = std::function<std::vector<std::string>(const std::string& line)>;
+    Status rewrite(UserFile file, const std::vector<std::string>& prologue,
+                   const Transform& transform, const std::vector<std::string>& epilogue);
+
+    Path pathOf(UserFile file) const;
+
+private:
+    FileSystem& files_;
+    const InstallDir& dir_;
+};
+
+}  // namespace dw
