@@ -1,0 +1,64 @@
+#include "support/tempinstall.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace dw::test {
+namespace {
+
+std::filesystem::path makeScratchDirectory() {
+    static std::atomic<int> counter{0};
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dw-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "logs");
+    return dir;
+}
+
+}  // namespace
+
+TempInstall::TempInstall() : dir_(makeScratchDirectory(), {}) {
+    dir_ = InstallDir(dir_.root(), dir_.root().string());
+}
+
+TempInstall::~TempInstall() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root(), ignored);
+}
+
+void TempInstall::write(std::string_view relative, std::string_view bytes) const {
+    const auto file = root() / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string TempInstall::read(std::string_view relative) const {
+    std::ifstream in(root() / relative, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool TempInstall::exists(std::string_view relative) const {
+    return std::filesystem::exists(root() / relative);
+}
+
+void TempInstall::remove(std::string_view relative) const { std::filesystem::remove(root() / relative); }
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text.append(line);
+        text.append("\r\n");
+    }
+    return text;
+}
+
+}  // namespace dw::test
