@@ -1,1 +1,8 @@
-// Placeholder; filled in by its owner.
+#include "ui/main/Main.h"
+
+namespace dw {
+
+Main::Main(Platform& platform, Session& session, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), session_(session) {}
+
+}  // namespace dw
