@@ -1,1 +1,78 @@
-// Placeholder; filled in by its owner.
+#include "logs/eventlogs.h"
+
+#include <array>
+#include <cstdio>
+
+#include "logs/messages.h"
+#include "platform/textfile.h"
+
+namespace dw {
+
+std::string_view relativePath(LogFile log) {
+    switch (log) {
+        case LogFile::Admin:
+            return "\\logs\\admin.txt";
+        case LogFile::Locker:
+            return "\\logs\\locker.txt";
+        case LogFile::Error:
+            return "\\logs\\errorlog.txt";
+    }
+    return "\\logs\\admin.txt";
+}
+
+std::string FormatLogLine(const LocalDateTime& when, std::string_view message) {
+    char stamp[64];
+    const int length =
+        std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d   %02d:%02d:%02d", when.month, when.day,
+                      when.year, when.hour, when.minute, when.second);
+    std::string line(stamp, static_cast<std::size_t>(length > 0 ? length : 0));
+    line += message;
+    line += kLineEnd;
+    return line;
+}
+
+bool EventLogs::AppendLogLine(LogFile log, std::string_view message) {
+    return AppendLogLines(log, {message});
+}
+
+bool EventLogs::AppendLogLines(LogFile log, std::initializer_list<std::string_view> messages) {
+    const LocalDateTime now = clock_.now();
+    std::string content;
+    for (std::string_view message : messages) content += FormatLogLine(now, message);
+    return writeLog(log, WriteMode::Append, content);
+}
+
+bool EventLogs::clear(LogFile log) {
+    return writeLog(log, WriteMode::Truncate, FormatLogLine(clock_.now(), logmsg::kLogCleared));
+}
+
+bool EventLogs::clearAll() {
+    // One moment for all three, so the three records of one action read the same.
+    const std::string line = FormatLogLine(clock_.now(), logmsg::kLogCleared);
+    bool ok = true;
+    for (LogFile log : {LogFile::Admin, LogFile::Locker, LogFile::Error}) {
+        ok = writeLog(log, WriteMode::Truncate, line) && ok;
+    }
+    return ok;
+}
+
+long long EventLogs::countEvents(LogFile log) const {
+    long long lines = 0;
+    const bool opened =
+        forEachLine(files_, dir_.resolve(relativePath(log)), [&lines](const std::string& line) {
+            if (!line.empty()) ++lines;
+        });
+    return opened ? lines - 1 : -1;
+}
+
+bool EventLogs::writeLog(LogFile log, WriteMode mode, std::string_view content) {
+    const Path path = dir_.resolve(relativePath(log));
+    const Path directory = path.parent_path();
+    if (!files_.exists(directory) && !files_.createDirectories(directory)) return false;
+    auto out = files_.openWrite(path, mode);
+    if (!out) return false;
+    const bool written = out->write(content);
+    return out->commit() && written;
+}
+
+}  // namespace dw

@@ -22,7 +22,7 @@ std::string_view relativePath(LogFile log);
 std::string FormatLogLine(const LocalDateTime& when, std::string_view message);
 
 class EventLogs {
-public:
+  public:
     EventLogs(FileSystem& files, const InstallDir& dir, const Clock& clock)
         : files_(files), dir_(dir), clock_(clock) {}
 
@@ -39,7 +39,7 @@ public:
     // empty or missing log.
     long long countEvents(LogFile log) const;
 
-private:
+  private:
     bool writeLog(LogFile log, WriteMode mode, std::string_view content);
 
     FileSystem& files_;

@@ -13,14 +13,14 @@ struct LocalDateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalDateTime now() const = 0;
 };
 
 // The machine's clock in its local time zone.
 class SystemClock final : public Clock {
-public:
+  public:
     LocalDateTime now() const override;
 };
 

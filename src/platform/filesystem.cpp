@@ -1,1 +1,220 @@
-// Placeholder; filled in by its owner.
+#include "platform/filesystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <streambuf>
+#include <string>
+#include <system_error>
+
+namespace dw {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Closes a descriptor once, retrying nothing: POSIX leaves it closed even on EINTR.
+void closeQuietly(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// Reads a descriptor in large blocks. A read error marks the owning stream bad (instead of
+// looking like the end of the file), so that a rewrite never takes a half-read file for whole.
+class FdReadBuffer final : public std::streambuf {
+  public:
+    FdReadBuffer(int fd, std::istream& owner) : fd_(fd), owner_(owner) {}
+    ~FdReadBuffer() override { closeQuietly(fd_); }
+    FdReadBuffer(const FdReadBuffer&) = delete;
+    FdReadBuffer& operator=(const FdReadBuffer&) = delete;
+
+  protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        ssize_t got = 0;
+        do {
+            got = ::read(fd_, buffer_.data(), buffer_.size());
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) owner_.setstate(std::ios::badbit);
+        if (got <= 0) return traits_type::eof();
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
+        const int whence = direction == std::ios::beg   ? SEEK_SET
+                           : direction == std::ios::end ? SEEK_END
+                                                        : SEEK_CUR;
+        if (direction == std::ios::cur) offset -= static_cast<off_type>(egptr() - gptr());
+        const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
+        setg(buffer_.data(), buffer_.data(), buffer_.data());
+        if (position < 0) return pos_type(off_type(-1));
+        return pos_type(static_cast<off_type>(position));
+    }
+
+    pos_type seekpos(pos_type position, std::ios::openmode mode) override {
+        return seekoff(off_type(position), std::ios::beg, mode);
+    }
+
+  private:
+    int fd_;
+    std::istream& owner_;
+    std::array<char, kBufferSize> buffer_{};
+};
+
+class FdInputStream final : public std::istream {
+  public:
+    explicit FdInputStream(int fd) : std::istream(nullptr), buffer_(fd, *this) { rdbuf(&buffer_); }
+
+  private:
+    FdReadBuffer buffer_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+class FdOutputFile final : public OutputFile {
+  public:
+    explicit FdOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+    ~FdOutputFile() override { closeQuietly(fd_); }
+    FdOutputFile(const FdOutputFile&) = delete;
+    FdOutputFile& operator=(const FdOutputFile&) = delete;
+
+    bool write(std::string_view bytes) override {
+        if (fd_ < 0 || failed_) return false;
+        if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
+        if (bytes.size() >= kBufferSize) return keep(writeAll(fd_, bytes.data(), bytes.size()));
+        buffer_.append(bytes);
+        return true;
+    }
+
+    bool commit() override {
+        if (fd_ < 0) return false;
+        bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
+        ok = (::close(fd_) == 0) && ok;
+        fd_ = -1;
+        return ok;
+    }
+
+  private:
+    bool flush() {
+        const bool ok = writeAll(fd_, buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return keep(ok);
+    }
+    bool keep(bool ok) {
+        if (!ok) failed_ = true;
+        return ok;
+    }
+
+    int fd_;
+    bool failed_ = false;
+    std::string buffer_;
+};
+
+int openFile(const Path& file, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool copyFile(const Path& from, const Path& to) {
+    int in = openFile(from, O_RDONLY);
+    if (in < 0) return false;
+    int out = openFile(to, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (out < 0) {
+        closeQuietly(in);
+        return false;
+    }
+    std::array<char, kBufferSize> buffer{};
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = (::close(out) == 0) && ok;
+    closeQuietly(in);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
+    const int fd = openFile(file, O_RDONLY);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FdInputStream>(fd);
+}
+
+std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
+    const int modeFlags = mode == WriteMode::Append ? O_APPEND : O_TRUNC;
+    const int fd = openFile(file, O_WRONLY | O_CREAT | modeFlags, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdOutputFile>(fd);
+}
+
+bool RealFileSystem::exists(const Path& file) {
+    std::error_code error;
+    return std::filesystem::exists(file, error);
+}
+
+bool RealFileSystem::remove(const Path& file) {
+    return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+}
+
+bool RealFileSystem::rename(const Path& from, const Path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RealFileSystem::linkOrCopy(const Path& from, const Path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST || errno == ENOENT) return false;
+    return copyFile(from, to);
+}
+
+bool RealFileSystem::syncDirectory(const Path& directory) {
+    int fd = openFile(directory, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a directory at all; they keep renames in order anyway.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    closeQuietly(fd);
+    return ok;
+}
+
+bool RealFileSystem::createDirectories(const Path& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    return std::filesystem::is_directory(directory, error);
+}
+
+bool RealFileSystem::isReadOnly(const Path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+}  // namespace dw

@@ -14,7 +14,7 @@ using Path = std::filesystem::path;
 
 // A file opened for writing. Nothing is promised to be on disk until commit() succeeds.
 class OutputFile {
-public:
+  public:
     virtual ~OutputFile() = default;
     virtual bool write(std::string_view bytes) = 0;
     // Flushes the written bytes to the disk and closes the file.
@@ -24,7 +24,7 @@ public:
 enum class WriteMode { Truncate, Append };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<std::istream> openRead(const Path& file) = 0;
@@ -40,11 +40,17 @@ public:
     // Makes the renames inside `directory` durable.
     virtual bool syncDirectory(const Path& directory) = 0;
     virtual bool createDirectories(const Path& directory) = 0;
+    // Whether an existing file is marked read-only (no write permission bit at all), which the
+    // program respects as the product's file system does: such a file is never replaced.
+    virtual bool isReadOnly(const Path& file) {
+        (void)file;
+        return false;
+    }
 };
 
 // The operating system's files.
 class RealFileSystem final : public FileSystem {
-public:
+  public:
     std::unique_ptr<std::istream> openRead(const Path& file) override;
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override;
     bool exists(const Path& file) override;
@@ -53,6 +59,7 @@ public:
     bool linkOrCopy(const Path& from, const Path& to) override;
     bool syncDirectory(const Path& directory) override;
     bool createDirectories(const Path& directory) override;
+    bool isReadOnly(const Path& file) override;
 };
 
 }  // namespace dw

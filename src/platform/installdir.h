@@ -11,7 +11,7 @@
 namespace dw {
 
 class InstallDir {
-public:
+  public:
     // `root` is the directory on disk; `text` is how messages show it (Windows-1252).
     InstallDir(std::filesystem::path root, std::string text);
 
@@ -25,7 +25,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::string text_;
 };

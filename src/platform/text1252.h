@@ -12,4 +12,8 @@ namespace dw {
 char upper1252(char byte);
 std::string upper1252(std::string_view text);
 
+// The inverse mapping, used to name files that do not exist yet in lower case.
+char lower1252(char byte);
+std::string lower1252(std::string_view text);
+
 }  // namespace dw

@@ -1,1 +1,168 @@
-// Placeholder; filled in by its owner.
+#include "platform/textfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace dw {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the decimal number at the start of `text` (sign, digits, decimal point,
+// exponent); 0 when there is none.
+std::size_t numberLength(std::string_view text) {
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    std::size_t digits = 0;
+    while (pos < text.size() && isDigit(text[pos])) ++pos, ++digits;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && isDigit(text[pos])) ++pos, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        std::size_t exponent = pos + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (exponent < text.size() && isDigit(text[exponent])) {
+            while (exponent < text.size() && isDigit(text[exponent])) ++exponent;
+            pos = exponent;
+        }
+    }
+    return pos;
+}
+
+double parseNumber(std::string_view number) {
+    // strtod wants a terminated string; the number is short.
+    const std::string text(number);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The shortest text of a number as the field reader hands it on: 1.0 is "1", -0 is "0".
+std::string numberText(double value) {
+    if (value == 0.0) return "0";
+    if (std::nearbyint(value) == value && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+bool LineReader::fill() {
+    constexpr std::size_t kBlock = 16 * 1024;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock);
+    std::streambuf* source = in_.rdbuf();
+    const std::streamsize got =
+        source ? source->sgetn(buffer_.get(), static_cast<std::streamsize>(kBlock)) : 0;
+    pos_ = 0;
+    end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return end_ > 0;
+}
+
+bool LineReader::next(std::string& line) {
+    line.clear();
+    bool started = false;
+    for (;;) {
+        if (pos_ == end_ && !fill()) {
+            if (started) return true;  // a last line without an end
+            in_.setstate(std::ios::eofbit);
+            return false;
+        }
+        if (skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (buffer_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        started = true;
+        const char* begin = buffer_.get() + pos_;
+        const char* stop = buffer_.get() + end_;
+        const char* end = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
+        line.append(begin, end);
+        if (end == stop) {
+            pos_ = end_;
+            continue;
+        }
+        pos_ = static_cast<std::size_t>(end - buffer_.get()) + 1;
+        skipLineFeed_ = *end == '\r';
+        return true;
+    }
+}
+
+bool forEachLine(FileSystem& files, const Path& file,
+                 const std::function<void(const std::string&)>& onLine) {
+    auto in = files.openRead(file);
+    if (!in) return false;
+    LineReader reader(*in);
+    std::string line;
+    while (reader.next(line)) onLine(line);
+    return !in->bad();
+}
+
+std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Path& file) {
+    std::vector<std::string> lines;
+    if (!forEachLine(files, file, [&lines](const std::string& line) { lines.push_back(line); })) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
+bool FieldReader::next(std::string& field) {
+    field.clear();
+    if (!haveLine_) {
+        if (!lines_.next(line_)) return false;
+        haveLine_ = true;
+        pos_ = 0;
+    }
+    const std::string_view line(line_);
+    while (pos_ < line.size() && isBlank(line[pos_])) ++pos_;
+
+    std::size_t end = pos_;  // where the field's text stops
+    if (pos_ < line.size() && line[pos_] == '"') {
+        const std::size_t close = line.find('"', pos_ + 1);
+        end = close == std::string_view::npos ? line.size() : close;
+        field.assign(line.substr(pos_ + 1, end - pos_ - 1));
+        // Whatever follows the closing quote up to the comma is not part of any field.
+        end = std::min(line.find(',', end), line.size());
+    } else if (const std::size_t length = numberLength(line.substr(pos_));
+               length > 0 && (pos_ + length == line.size() || isBlank(line[pos_ + length]) ||
+                              line[pos_ + length] == ',')) {
+        field = numberText(parseNumber(line.substr(pos_, length)));
+        end = pos_ + length;
+        while (end < line.size() && isBlank(line[end])) ++end;
+    } else {
+        end = std::min(line.find(',', pos_), line.size());
+        std::size_t last = end;
+        while (last > pos_ && isBlank(line[last - 1])) --last;
+        field.assign(line.substr(pos_, last - pos_));
+    }
+
+    if (end < line.size() && line[end] == ',') {
+        pos_ = end + 1;  // a comma always promises one more field, if only an empty one
+    } else if (end < line.size()) {
+        pos_ = end;  // a number ended at a blank: the rest of the line is the next field
+    } else {
+        haveLine_ = false;
+    }
+    return true;
+}
+
+double numericValue(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && isBlank(text[pos])) ++pos;
+    const std::size_t length = numberLength(text.substr(pos));
+    return length == 0 ? 0.0 : parseNumber(text.substr(pos, length));
+}
+
+}  // namespace dw

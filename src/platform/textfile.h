@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +20,20 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // The whole-line reader: every character between two line ends, blanks, commas and quotes
 // included.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::istream& in) : in_(in) {}
     // False at the end of the file.
     bool next(std::string& line);
 
-private:
+  private:
+    // Reads ahead a block at a time; the stream is not meant to be read past the reader.
+    bool fill();
+
     std::istream& in_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool skipLineFeed_ = false;  // the last line ended at a CR: a LF right after it belongs to it
 };
 
 // Calls `onLine` for each line of `file`, streaming. False when the file cannot be opened.
@@ -38,14 +46,15 @@ std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Pa
 // The comma-delimited field reader: leading blanks skipped; a field ends at a comma or the end
 // of the line; surrounding double quotes removed; a field that reads as a number ends at a
 // blank, a comma or the end of the line and is given as that number's text ("1" for " 1 " or
-// "1.0").
+// "1.0"). An empty line gives one empty field; a comma at the end of a line promises one more
+// (empty) field.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(std::istream& in) : lines_(in) {}
     // False at the end of the file.
     bool next(std::string& field);
 
-private:
+  private:
     LineReader lines_;
     std::string line_;
     std::size_t pos_ = 0;

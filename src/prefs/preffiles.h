@@ -23,19 +23,23 @@ std::string_view relativePath(PrefFile file);
 std::string printedInteger(int value);
 
 class Preferences {
-public:
+  public:
     Preferences(FileSystem& files, const InstallDir& dir) : files_(files), dir_(dir) {}
 
-    // The first field of the file (field reader); nullopt when it cannot be opened.
+    // The first field of the file (field reader); nullopt when it cannot be opened or read, or
+    // holds no line at all (an empty file), which readers treat like a missing file.
     std::optional<std::string> readFirstField(PrefFile file) const;
-    // The whole first line; nullopt when the file cannot be opened.
+    // The whole first line; nullopt when the file cannot be opened or read, or is empty.
     std::optional<std::string> readFirstLine(PrefFile file) const;
+    // Both writers: false when the file could not be written completely and flushed.
     // Truncates the file and writes `value` in the printed-integer form.
     bool writeFlag(PrefFile file, int value);
     // Truncates the file and writes `line` and CR LF.
     bool writeLine(PrefFile file, std::string_view line);
 
-private:
+  private:
+    bool writeContent(PrefFile file, std::string_view content);
+
     FileSystem& files_;
     const InstallDir& dir_;
 };

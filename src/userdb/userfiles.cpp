@@ -1,1 +1,202 @@
-// Placeholder; filled in by its owner.
+#include "userdb/userfiles.h"
+
+#include <array>
+
+#include "platform/text1252.h"
+#include "platform/textfile.h"
+#include "userdb/saferewrite.h"
+
+namespace dw {
+namespace {
+
+struct FileNames {
+    std::string_view opened;
+    std::string_view inMessages;
+};
+
+constexpr std::array<FileNames, 7> kFileNames{{
+    {"\\data\\usernams.ini", "\\DATA\\USERNAMS.INI"},
+    {"\\data\\pfile.ini", "\\DATA\\PFILE.INI"},
+    {"\\data\\aprefs.ini", "\\DATA\\APREFS.INI"},
+    {"\\data\\disable.ini", "\\DATA\\DISABLE.INI"},
+    {"\\data\\cpass.ini", "\\DATA\\CPASS.INI"},
+    {"\\data\\mcpass.ini", "\\DATA\\MCPASS.INI"},
+    {"\\data\\repair.ini", "\\DATA\\REPAIR.INI"},
+}};
+
+const FileNames& namesOf(UserFile file) {
+    return kFileNames.at(static_cast<std::size_t>(file));
+}
+
+bool isFlagFile(UserFile file) {
+    return file != UserFile::Names && file != UserFile::Passwords;
+}
+
+}  // namespace
+
+std::string_view relativePath(UserFile file) {
+    return namesOf(file).opened;
+}
+std::string_view messagePath(UserFile file) {
+    return namesOf(file).inMessages;
+}
+
+bool lineMatchesName(std::string_view line, std::string_view name) {
+    if (line.size() != name.size()) return false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (upper1252(line[i]) != upper1252(name[i])) return false;
+    }
+    return true;
+}
+
+bool passwordLineBelongsTo(std::string_view line, std::string_view name) {
+    // The key is the name followed by the separator, so BOB never takes BOBBY's line.
+    if (line.size() < name.size() + 1) return false;
+    return lineMatchesName(line.substr(0, name.size()), name) &&
+           line[name.size()] == kPasswordSeparator;
+}
+
+Path UserDatabase::pathOf(UserFile file) const {
+    return dir_.resolve(relativePath(file));
+}
+
+std::optional<std::vector<std::string>> UserDatabase::readLines(UserFile file) const {
+    return readAllLines(files_, pathOf(file));
+}
+
+std::optional<long long> UserDatabase::countEntries(UserFile file) const {
+    long long count = 0;
+    const bool opened = forEachLine(files_, pathOf(file), [&count](const std::string& line) {
+        if (!line.empty()) ++count;
+    });
+    if (!opened) return std::nullopt;
+    return count;
+}
+
+bool UserDatabase::containsName(UserFile file, std::string_view name) const {
+    bool found = false;
+    forEachLine(files_, pathOf(file), [&](const std::string& line) {
+        if (!found && lineMatchesName(line, name)) found = true;
+    });
+    return found;
+}
+
+std::optional<std::string> UserDatabase::findPasswordLine(std::string_view name) const {
+    std::optional<std::string> found;
+    forEachLine(files_, pathOf(UserFile::Passwords), [&](const std::string& line) {
+        if (!found && passwordLineBelongsTo(line, name)) found = line;
+    });
+    return found;
+}
+
+Status UserDatabase::rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce) {
+    if (safeRewrite(files_, pathOf(file), whenMissing, produce)) return Status::success();
+    return Status::failure(std::string(messagePath(file)));
+}
+
+Status UserDatabase::addName(UserFile file, std::string_view name) {
+    const WhenMissing whenMissing =
+        isFlagFile(file) ? WhenMissing::TreatAsEmpty : WhenMissing::Fail;
+    return rewriteFile(file, whenMissing, [name](const LineSource& lines, const LineSink& write) {
+        bool present = false;
+        std::string line;
+        while (lines(line)) {
+            present = present || lineMatchesName(line, name);
+            write(line);
+        }
+        if (!present) write(name);
+    });
+}
+
+Status UserDatabase::removeName(UserFile file, std::string_view name) {
+    return rewriteFile(file, WhenMissing::SkipUnchanged,
+                       [name](const LineSource& lines, const LineSink& write) {
+                           std::string line;
+                           while (lines(line)) {
+                               if (!lineMatchesName(line, name)) write(line);
+                           }
+                       });
+}
+
+Status UserDatabase::removePasswordLine(std::string_view name) {
+    return rewriteFile(UserFile::Passwords, WhenMissing::SkipUnchanged,
+                       [name](const LineSource& lines, const LineSink& write) {
+                           std::string line;
+                           while (lines(line)) {
+                               if (!passwordLineBelongsTo(line, name)) write(line);
+                           }
+                       });
+}
+
+Status UserDatabase::appendLine(UserFile file, std::string_view line) {
+    const Path path = pathOf(file);
+    const Status failed = Status::failure(std::string(messagePath(file)));
+    if (!files_.exists(path)) {
+        if (!isFlagFile(file)) return failed;
+    } else if (files_.isReadOnly(path)) {
+        return failed;
+    }
+
+    std::string content;
+    // A last line written without its end by another program must not swallow the new line.
+    if (auto in = files_.openRead(path); in && in->seekg(-1, std::ios::end)) {
+        const int last = in->get();
+        if (last != std::char_traits<char>::eof() && last != '\n' && last != '\r') {
+            content.append(kLineEnd);
+        }
+    }
+    content.append(line);
+    content.append(kLineEnd);
+
+    auto out = files_.openWrite(path, WriteMode::Append);
+    if (!out) return failed;
+    const bool written = out->write(content);
+    return out->commit() && written ? Status::success() : failed;
+}
+
+Status UserDatabase::prependLine(UserFile file, std::string_view line) {
+    return rewrite(file, {std::string(line)}, nullptr, {});
+}
+
+Status UserDatabase::renameEntry(UserFile file, std::string_view oldName,
+                                 std::string_view newName) {
+    const WhenMissing whenMissing =
+        isFlagFile(file) ? WhenMissing::SkipUnchanged : WhenMissing::Fail;
+    return rewriteFile(file, whenMissing, [&](const LineSource& lines, const LineSink& write) {
+        std::string line;
+        while (lines(line)) write(lineMatchesName(line, oldName) ? newName : line);
+    });
+}
+
+Status UserDatabase::replacePasswordLine(std::string_view name, std::string_view newLine) {
+    return rewriteFile(UserFile::Passwords, WhenMissing::Fail,
+                       [&](const LineSource& lines, const LineSink& write) {
+                           std::string line;
+                           while (lines(line)) {
+                               write(passwordLineBelongsTo(line, name) ? newLine : line);
+                           }
+                       });
+}
+
+Status UserDatabase::rewrite(UserFile file, const std::vector<std::string>& prologue,
+                             const Transform& transform, const std::vector<std::string>& epilogue) {
+    WhenMissing whenMissing = WhenMissing::Fail;
+    if (isFlagFile(file)) {
+        const bool adds = !prologue.empty() || !epilogue.empty();
+        whenMissing = adds ? WhenMissing::TreatAsEmpty : WhenMissing::SkipUnchanged;
+    }
+    return rewriteFile(file, whenMissing, [&](const LineSource& lines, const LineSink& write) {
+        for (const std::string& line : prologue) write(line);
+        std::string line;
+        while (lines(line)) {
+            if (!transform) {
+                write(line);
+                continue;
+            }
+            for (const std::string& replacement : transform(line)) write(replacement);
+        }
+        for (const std::string& added : epilogue) write(added);
+    });
+}
+
+}  // namespace dw

@@ -9,6 +9,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
+#include "userdb/saferewrite.h"
 #include "userdb/status.h"
 
 namespace dw {
@@ -39,7 +40,7 @@ bool passwordLineBelongsTo(std::string_view line, std::string_view name);
 // Whole-file operations on the per-user files of one installation. Each opens, reads or
 // rewrites and closes its file within the call; every change goes through the safe rewrite.
 class UserDatabase {
-public:
+  public:
     UserDatabase(FileSystem& files, const InstallDir& dir) : files_(files), dir_(dir) {}
 
     // The lines in file order, empty ones included; nullopt when the file cannot be opened.
@@ -51,29 +52,41 @@ public:
     // The first line of pfile.ini that belongs to the name (prefix rule).
     std::optional<std::string> findPasswordLine(std::string_view name) const;
 
-    // A flag file that does not exist is created holding the name.
+    // Every change below returns the failure naming the file (messagePath) when it cannot be
+    // completed; the file then holds its old content. A file marked read-only is not changed.
+
+    // A flag file that does not exist is created holding the name; a missing usernams.ini or
+    // pfile.ini is a failure.
     Status addName(UserFile file, std::string_view name);
-    // A file that does not exist holds nothing to remove: success, and it is not created.
+    // A file that does not exist holds nothing to remove: success, and it is not created (a
+    // missing data directory is a failure).
     Status removeName(UserFile file, std::string_view name);
     Status removePasswordLine(std::string_view name);
-    // Appends one line without a rewrite (the New User dialog's "Next").
+    // Appends one line without a rewrite (the New User dialog's "Next"). A missing usernams.ini
+    // or pfile.ini is a failure; a missing flag file is created.
     Status appendLine(UserFile file, std::string_view line);
-    // Safe rewrite with `line` as the new first line and every old line after it.
+    // Safe rewrite with `line` as the new first line and every old line after it. A missing
+    // usernams.ini or pfile.ini is a failure (as for the two changes below).
     Status prependLine(UserFile file, std::string_view line);
-    // Safe rewrite that replaces each line matching `oldName` (whole-line rule) by `newName`.
+    // Safe rewrite that replaces each line matching `oldName` (whole-line rule) by `newName`. A
+    // missing flag file holds nothing to rename: success, not created.
     Status renameEntry(UserFile file, std::string_view oldName, std::string_view newName);
     // Safe rewrite of pfile.ini that replaces each line belonging to `name` by `newLine`.
     Status replacePasswordLine(std::string_view name, std::string_view newLine);
 
     // The general safe rewrite: `transform` gets each current line and returns the lines that
-    // take its place (none to drop it); `prologue` lines are written first, `epilogue` last.
+    // take its place (none to drop it; a null transform keeps every line); `prologue` lines are
+    // written first, `epilogue` last. A missing flag file is created only when lines are added.
     using Transform = std::function<std::vector<std::string>(const std::string& line)>;
     Status rewrite(UserFile file, const std::vector<std::string>& prologue,
                    const Transform& transform, const std::vector<std::string>& epilogue);
 
     Path pathOf(UserFile file) const;
 
-private:
+  private:
+    using Producer = std::function<void(const LineSource& lines, const LineSink& write)>;
+    Status rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce);
+
     FileSystem& files_;
     const InstallDir& dir_;
 };

@@ -1,0 +1,127 @@
+#include "logs/eventlogs.h"
+
+#include <gtest/gtest.h>
+
+#include "logs/messages.h"
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::TempInstall;
+
+class SettableClock final : public Clock {
+  public:
+    LocalDateTime now() const override { return moment; }
+    LocalDateTime moment{1999, 12, 7, 14, 5, 9};
+};
+
+TEST(FormatLogLineTest, PadsEveryPart) {
+    struct Case {
+        LocalDateTime when;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{2000, 1, 5, 0, 1, 0}, "01-05-2000   00:01:00   - Log cleared\r\n"},
+        {{1999, 12, 7, 14, 5, 9}, "12-07-1999   14:05:09   - Log cleared\r\n"},
+        {{2024, 10, 31, 23, 59, 59}, "10-31-2024   23:59:59   - Log cleared\r\n"},
+        {{987, 2, 3, 4, 5, 6}, "02-03-0987   04:05:06   - Log cleared\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatLogLine(c.when, logmsg::kLogCleared), c.line);
+}
+
+TEST(FormatLogLineTest, TwentyOneCharactersBeforeTheMessage) {
+    const std::string line = FormatLogLine({1999, 12, 7, 14, 5, 9}, logmsg::kAdministrationOpened);
+    EXPECT_EQ(line.substr(21), std::string(logmsg::kAdministrationOpened) + "\r\n");
+}
+
+class EventLogsTest : public testing::Test {
+  protected:
+    TempInstall install;
+    RealFileSystem files;
+    SettableClock clock;
+    EventLogs logs{files, install.dir(), clock};
+};
+
+TEST_F(EventLogsTest, AppendCreatesTheFileAndTheLogsDirectory) {
+    std::filesystem::remove_all(install.root() / "logs");
+    ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded("Bob")));
+    EXPECT_EQ(install.read("logs/admin.txt"), "12-07-1999   14:05:09   - User added - 'Bob'\r\n");
+    clock.moment = {2000, 1, 5, 0, 1, 0};
+    ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userDeleted("O'Neil, Al")));
+    EXPECT_EQ(install.read("logs/admin.txt"),
+              crlf({"12-07-1999   14:05:09   - User added - 'Bob'",
+                    "01-05-2000   00:01:00   - User deleted - 'O'Neil, Al'"}));
+}
+
+TEST_F(EventLogsTest, AppendSeveralLinesWithOneStamp) {
+    ASSERT_TRUE(logs.AppendLogLines(LogFile::Admin,
+                                    {logmsg::kDoorwardenEnabled, logmsg::kAdminPasswordOff}));
+    EXPECT_EQ(install.read("logs/admin.txt"),
+              crlf({"12-07-1999   14:05:09   - Doorwarden was enabled",
+                    "12-07-1999   14:05:09   - Administration password turned off"}));
+}
+
+TEST_F(EventLogsTest, ClearLeavesOnlyItsOwnLine) {
+    install.write("logs/locker.txt", crlf({"a", "b", "c"}));
+    ASSERT_TRUE(logs.clear(LogFile::Locker));
+    EXPECT_EQ(install.read("logs/locker.txt"), "12-07-1999   14:05:09   - Log cleared\r\n");
+    ASSERT_TRUE(logs.clear(LogFile::Error));  // a missing log is created
+    EXPECT_EQ(install.read("logs/errorlog.txt"), "12-07-1999   14:05:09   - Log cleared\r\n");
+    std::filesystem::remove_all(install.root() / "logs");
+    ASSERT_TRUE(logs.clear(LogFile::Admin));
+    EXPECT_EQ(install.read("logs/admin.txt"), "12-07-1999   14:05:09   - Log cleared\r\n");
+}
+
+// A clock that moves on by one second each time it is read.
+class TickingClock final : public Clock {
+  public:
+    LocalDateTime now() const override { return {2000, 1, 5, 0, 1, ticks_++}; }
+
+  private:
+    mutable int ticks_ = 0;
+};
+
+TEST(EventLogsClearAllTest, WritesOneAndTheSameLineIntoAllThree) {
+    TempInstall install;
+    RealFileSystem files;
+    TickingClock clock;
+    EventLogs logs(files, install.dir(), clock);
+    install.write("logs/admin.txt", crlf({"x", "y"}));
+    install.write("logs/locker.txt", crlf({"z"}));
+    ASSERT_TRUE(logs.clearAll());
+    const std::string line = "01-05-2000   00:01:00   - Log cleared\r\n";
+    EXPECT_EQ(install.read("logs/admin.txt"), line);
+    EXPECT_EQ(install.read("logs/locker.txt"), line);
+    EXPECT_EQ(install.read("logs/errorlog.txt"), line);
+}
+
+TEST_F(EventLogsTest, CountEventsSkipsEmptyLinesAndTheFirstLine) {
+    EXPECT_EQ(logs.countEvents(LogFile::Admin), -1);  // missing
+    install.write("logs/admin.txt", "");
+    EXPECT_EQ(logs.countEvents(LogFile::Admin), -1);  // empty
+    ASSERT_TRUE(logs.clear(LogFile::Admin));
+    EXPECT_EQ(logs.countEvents(LogFile::Admin), 0);
+    ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded("A")));
+    ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded("B")));
+    EXPECT_EQ(logs.countEvents(LogFile::Admin), 2);
+    install.write("logs/locker.txt", "one\r\n\r\ntwo\r\n\r\nthree");
+    EXPECT_EQ(logs.countEvents(LogFile::Locker), 2);
+}
+
+TEST_F(EventLogsTest, AnUnwritableLogIsReported) {
+    std::filesystem::remove_all(install.root() / "logs");
+    install.write("logs", "a file where the directory should be");
+    EXPECT_FALSE(logs.AppendLogLine(LogFile::Admin, logmsg::kLogCleared));
+    EXPECT_FALSE(logs.clear(LogFile::Error));
+}
+
+TEST(LogPathsTest, UnderLogs) {
+    EXPECT_EQ(relativePath(LogFile::Admin), "\\logs\\admin.txt");
+    EXPECT_EQ(relativePath(LogFile::Locker), "\\logs\\locker.txt");
+    EXPECT_EQ(relativePath(LogFile::Error), "\\logs\\errorlog.txt");
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,94 @@
+#include "platform/filesystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <iterator>
+
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::TempInstall;
+
+std::string readAll(FileSystem& files, const Path& path) {
+    auto in = files.openRead(path);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+}
+
+TEST(RealFileSystemTest, WritesAppendsAndReadsBytes) {
+    TempInstall install;
+    RealFileSystem files;
+    const Path file = install.root() / "data" / "f.ini";
+    auto out = files.openWrite(file, WriteMode::Truncate);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->write("a\r\n"));
+    ASSERT_TRUE(out->commit());
+    out = files.openWrite(file, WriteMode::Append);
+    ASSERT_TRUE(out && out->write(std::string(100000, 'x')) && out->commit());
+    EXPECT_EQ(install.read("data/f.ini"), "a\r\n" + std::string(100000, 'x'));
+    EXPECT_EQ(readAll(files, file), "a\r\n" + std::string(100000, 'x'));
+    out = files.openWrite(file, WriteMode::Truncate);
+    ASSERT_TRUE(out && out->write("b") && out->commit());
+    EXPECT_EQ(install.read("data/f.ini"), "b");
+}
+
+TEST(RealFileSystemTest, ReportsWhatCannotBeOpened) {
+    TempInstall install;
+    RealFileSystem files;
+    EXPECT_EQ(files.openRead(install.root() / "missing.ini"), nullptr);
+    EXPECT_EQ(files.openRead(install.root() / "data"), nullptr);  // a directory is no file
+    EXPECT_EQ(files.openWrite(install.root() / "nodir" / "f.ini", WriteMode::Append), nullptr);
+}
+
+TEST(RealFileSystemTest, RemoveSucceedsForMissingFiles) {
+    TempInstall install;
+    RealFileSystem files;
+    install.write("data/x.old", "old");
+    EXPECT_TRUE(files.remove(install.root() / "data" / "x.old"));
+    EXPECT_FALSE(install.exists("data/x.old"));
+    EXPECT_TRUE(files.remove(install.root() / "data" / "x.old"));
+}
+
+TEST(RealFileSystemTest, LinkOrCopyKeepsContentAndRefusesToReplace) {
+    TempInstall install;
+    RealFileSystem files;
+    install.write("data/x.ini", "content\r\n");
+    const Path from = install.root() / "data" / "x.ini";
+    const Path to = install.root() / "data" / "x.old";
+    ASSERT_TRUE(files.linkOrCopy(from, to));
+    EXPECT_EQ(install.read("data/x.old"), "content\r\n");
+    EXPECT_FALSE(files.linkOrCopy(from, to));  // never replaces an existing file
+    // Renaming a new file over x.ini leaves the linked x.old as it was.
+    install.write("data/x.tmp", "new\r\n");
+    ASSERT_TRUE(files.rename(install.root() / "data" / "x.tmp", from));
+    EXPECT_EQ(install.read("data/x.old"), "content\r\n");
+    EXPECT_EQ(install.read("data/x.ini"), "new\r\n");
+    EXPECT_FALSE(install.exists("data/x.tmp"));
+}
+
+TEST(RealFileSystemTest, SyncsAndCreatesDirectories) {
+    TempInstall install;
+    RealFileSystem files;
+    EXPECT_TRUE(files.syncDirectory(install.root() / "data"));
+    EXPECT_FALSE(files.syncDirectory(install.root() / "missing"));
+    EXPECT_TRUE(files.createDirectories(install.root() / "a" / "b"));
+    EXPECT_TRUE(std::filesystem::is_directory(install.root() / "a" / "b"));
+    EXPECT_TRUE(files.createDirectories(install.root() / "a" / "b"));
+}
+
+TEST(RealFileSystemTest, ReadOnlyMeansNoWriteBitAtAll) {
+    TempInstall install;
+    RealFileSystem files;
+    install.write("data/x.ini", "x");
+    const Path file = install.root() / "data" / "x.ini";
+    EXPECT_FALSE(files.isReadOnly(file));
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_TRUE(files.isReadOnly(file));
+    EXPECT_FALSE(files.isReadOnly(install.root() / "data" / "missing.ini"));
+}
+
+}  // namespace
+}  // namespace dw

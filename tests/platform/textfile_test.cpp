@@ -1,0 +1,133 @@
+#include "platform/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace dw {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::istringstream in(bytes);
+    LineReader reader(in);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line)) lines.push_back(line);
+    return lines;
+}
+
+struct LineCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+class LineReaderTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReaderTest, SplitsLines) {
+    EXPECT_EQ(linesOf(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, LineReaderTest,
+    testing::Values(LineCase{"crlf", "Bob\r\nAnn\r\n", {"Bob", "Ann"}},
+                    LineCase{"lf", "Bob\nAnn\n", {"Bob", "Ann"}},
+                    LineCase{"cr", "Bob\rAnn\r", {"Bob", "Ann"}},
+                    LineCase{"mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+                    LineCase{"no final end", "Bob\r\nAnn", {"Bob", "Ann"}},
+                    LineCase{"empty lines kept", "\r\nBob\r\n\r\n", {"", "Bob", ""}},
+                    LineCase{"cr cr is two lines", "a\r\rb", {"a", "", "b"}},
+                    LineCase{"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
+                    LineCase{"empty file", "", {}}, LineCase{"single crlf", "\r\n", {""}},
+                    LineCase{"blanks commas quotes kept", " \"Bob, Jr\" \r\n", {" \"Bob, Jr\" "}},
+                    LineCase{"high bytes",
+                             "BOB\xB5"
+                             "5880\r\n",
+                             {"BOB\xB5"
+                              "5880"}}),
+    [](const testing::TestParamInfo<LineCase>& param) {
+        std::string name = param.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+// The reader takes the file in blocks; a line end split between two blocks, or a line longer
+// than a block, must read as if the file came in one piece.
+TEST(LineReaderBlocksTest, LineEndsAcrossBlockBoundaries) {
+    for (std::size_t length : {16382u, 16383u, 16384u, 16385u, 40000u}) {
+        const std::string longLine(length, 'a');
+        EXPECT_EQ(linesOf(longLine + "\r\nb\r\n"), (std::vector<std::string>{longLine, "b"}))
+            << length;
+        EXPECT_EQ(linesOf(longLine + "\r\rb"), (std::vector<std::string>{longLine, "", "b"}))
+            << length;
+        EXPECT_EQ(linesOf(longLine + "\r"), (std::vector<std::string>{longLine})) << length;
+    }
+}
+
+TEST(LineReaderBlocksTest, ManyLinesInOrder) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected.push_back("user" + std::to_string(i));
+        bytes += expected.back() + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    }
+    EXPECT_EQ(linesOf(bytes), expected);
+}
+
+std::vector<std::string> fieldsOf(const std::string& bytes) {
+    std::istringstream in(bytes);
+    FieldReader reader(in);
+    std::vector<std::string> fields;
+    std::string field;
+    while (reader.next(field)) fields.push_back(field);
+    return fields;
+}
+
+TEST(FieldReaderTest, ReadsFieldsAsInputDoes) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {" 1 \r\n", {"1"}},
+        {"1\r\n", {"1"}},
+        {"0\r\n", {"0"}},
+        {" 0 \r\n", {"0"}},
+        {"1.0\r\n", {"1"}},
+        {"1.5\r\n", {"1.5"}},
+        {"-0\r\n", {"0"}},
+        {"007\r\n", {"7"}},
+        {"2\r\n", {"2"}},
+        {"yes\r\n", {"yes"}},
+        {"  hello world  \r\n", {"hello world"}},
+        {"a,b\r\nc\r\n", {"a", "b", "c"}},
+        {"\"Hello, world\"\r\n", {"Hello, world"}},
+        {"\"quoted\" tail,next\r\n", {"quoted", "next"}},
+        {"\"unterminated, still\r\n", {"unterminated, still"}},
+        {"1 2\r\n", {"1", "2"}},
+        {"1,\r\n", {"1", ""}},
+        {"\r\nx\r\n", {"", "x"}},
+        {"1.0abc\r\n", {"1.0abc"}},
+        {"Bob,1 ,0\r\n", {"Bob", "1", "0"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fieldsOf(c.bytes), c.fields) << '"' << c.bytes << '"';
+}
+
+TEST(NumericValueTest, TakesTheLeadingNumber) {
+    struct Case {
+        std::string_view text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1", 1},    {" 1 ", 1}, {"1.0", 1}, {"2 apples", 2}, {"  -3.5x", -3.5}, {"+4", 4},
+        {".5", 0.5}, {"0", 0},   {"", 0},    {"yes", 0},      {"x1", 0},         {"-", 0},
+        {".", 0},    {"\t7", 7}, {"1,5", 1}, {"12abc", 12},   {"1e2", 100},      {"3.", 3},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace dw

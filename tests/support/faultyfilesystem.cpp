@@ -1,0 +1,74 @@
+#include "support/faultyfilesystem.h"
+
+namespace dw::test {
+namespace {
+
+class FaultyOutputFile final : public OutputFile {
+  public:
+    FaultyOutputFile(std::unique_ptr<OutputFile> real, FaultyFileSystem& owner)
+        : real_(std::move(real)), owner_(owner) {}
+
+    bool write(std::string_view bytes) override {
+        return !owner_.nextFails() && real_->write(bytes);
+    }
+    bool commit() override {
+        // A failed commit still closes the file, as a real one does.
+        if (owner_.nextFails()) {
+            (void)real_->commit();
+            return false;
+        }
+        return real_->commit();
+    }
+
+  private:
+    std::unique_ptr<OutputFile> real_;
+    FaultyFileSystem& owner_;
+};
+
+}  // namespace
+
+void FaultyFileSystem::failOperation(long n) {
+    failAt_ = n;
+    operations_ = 0;
+    injected_ = false;
+}
+
+bool FaultyFileSystem::nextFails() {
+    ++operations_;
+    if (failAt_ == 0 || operations_ != failAt_) return false;
+    injected_ = true;
+    return true;
+}
+
+std::unique_ptr<std::istream> FaultyFileSystem::openRead(const Path& file) {
+    return nextFails() ? nullptr : real_.openRead(file);
+}
+
+std::unique_ptr<OutputFile> FaultyFileSystem::openWrite(const Path& file, WriteMode mode) {
+    if (nextFails()) return nullptr;
+    auto real = real_.openWrite(file, mode);
+    if (!real) return nullptr;
+    return std::make_unique<FaultyOutputFile>(std::move(real), *this);
+}
+
+bool FaultyFileSystem::remove(const Path& file) {
+    return !nextFails() && real_.remove(file);
+}
+
+bool FaultyFileSystem::rename(const Path& from, const Path& to) {
+    return !nextFails() && real_.rename(from, to);
+}
+
+bool FaultyFileSystem::linkOrCopy(const Path& from, const Path& to) {
+    return !nextFails() && real_.linkOrCopy(from, to);
+}
+
+bool FaultyFileSystem::syncDirectory(const Path& directory) {
+    return !nextFails() && real_.syncDirectory(directory);
+}
+
+bool FaultyFileSystem::createDirectories(const Path& directory) {
+    return !nextFails() && real_.createDirectories(directory);
+}
+
+}  // namespace dw::test

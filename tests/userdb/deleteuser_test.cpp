@@ -1,0 +1,146 @@
+#include "userdb/deleteuser.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/faultyfilesystem.h"
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::FaultyFileSystem;
+using test::TempInstall;
+
+class FixedClock final : public Clock {
+  public:
+    LocalDateTime now() const override { return {1999, 12, 7, 14, 5, 9}; }
+};
+
+constexpr std::string_view kDeletedLine = "12-07-1999   14:05:09   - User deleted - 'Bob'\r\n";
+const char* const kFlagFiles[] = {"data/aprefs.ini", "data/cpass.ini", "data/mcpass.ini",
+                                  "data/disable.ini"};
+
+// BOB and BOBBY in every per-user file, in assorted cases.
+void writeBobAndBobby(const TempInstall& install) {
+    install.write("data/usernams.ini", crlf({"BOB", "Bobby", "Ann"}));
+    install.write("data/pfile.ini", crlf({"BOB\xB5"
+                                          "5880",
+                                          "BOBBY\xB5"
+                                          "100",
+                                          "ANN\xB5"
+                                          "0",
+                                          "bob\xB5"
+                                          "20"}));
+    for (const char* file : kFlagFiles) install.write(file, crlf({"bobby", "bob", "", "Bob"}));
+    install.write("data/repair.ini", crlf({"BOB", "bobby"}));
+}
+
+template <typename Files>
+struct Deletion {
+    TempInstall install;
+    Files files;
+    FixedClock clock;
+    UserDatabase db{files, install.dir()};
+    EventLogs logs{files, install.dir(), clock};
+};
+
+TEST(DeleteUserTest, RemovesBobEverywhereButKeepsBobbyAndRepair) {
+    Deletion<RealFileSystem> d;
+    writeBobAndBobby(d.install);
+    d.install.write("logs/admin.txt", crlf({"earlier"}));
+
+    ASSERT_TRUE(DeleteUser(d.db, d.logs, "Bob").ok());
+
+    EXPECT_EQ(d.install.read("data/usernams.ini"), crlf({"Bobby", "Ann"}));
+    EXPECT_EQ(d.install.read("data/pfile.ini"), crlf({"BOBBY\xB5"
+                                                      "100",
+                                                      "ANN\xB5"
+                                                      "0"}));
+    for (const char* file : kFlagFiles)
+        EXPECT_EQ(d.install.read(file), crlf({"bobby", ""})) << file;
+    EXPECT_EQ(d.install.read("data/repair.ini"), crlf({"BOB", "bobby"}));
+    EXPECT_FALSE(d.install.exists("data/repair.old"));
+    EXPECT_EQ(d.install.read("logs/admin.txt"), crlf({"earlier"}) + std::string(kDeletedLine));
+}
+
+TEST(DeleteUserTest, LogsTheNameExactlyAsGiven) {
+    Deletion<RealFileSystem> d;
+    d.install.write("data/usernams.ini", crlf({"O'Brien, Pat"}));
+    d.install.write("data/pfile.ini", "");
+    ASSERT_TRUE(DeleteUser(d.db, d.logs, "O'Brien, Pat").ok());
+    EXPECT_EQ(d.install.read("data/usernams.ini"), "");
+    EXPECT_EQ(d.install.read("logs/admin.txt"),
+              "12-07-1999   14:05:09   - User deleted - 'O'Brien, Pat'\r\n");
+}
+
+TEST(DeleteUserTest, MissingFilesCountAsEmptyAndAreNotCreated) {
+    Deletion<RealFileSystem> d;
+    d.install.write("data/usernams.ini", crlf({"Bob"}));
+    d.install.write("data/pfile.ini", crlf({"BOB\xB5"
+                                            "0"}));
+    d.install.write("data/cpass.ini", crlf({"Bob", "Ann"}));
+    ASSERT_TRUE(DeleteUser(d.db, d.logs, "bob").ok());
+    EXPECT_EQ(d.install.read("data/cpass.ini"), crlf({"Ann"}));
+    for (const char* file : {"data/aprefs.ini", "data/mcpass.ini", "data/disable.ini",
+                             "data/repair.ini", "data/aprefs.tmp", "data/aprefs.old"}) {
+        EXPECT_FALSE(d.install.exists(file)) << file;
+    }
+    EXPECT_EQ(d.install.read("logs/admin.txt"),
+              "12-07-1999   14:05:09   - User deleted - 'bob'\r\n");
+}
+
+TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionWithoutALogLine) {
+    Deletion<RealFileSystem> d;
+    writeBobAndBobby(d.install);
+    const auto mcpass = d.install.root() / "data" / "mcpass.ini";
+    ASSERT_EQ(::chmod(mcpass.c_str(), 0444), 0);
+
+    const Status status = DeleteUser(d.db, d.logs, "Bob");
+
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.failedFile(), "\\DATA\\MCPASS.INI");
+    // Files before it stay rewritten; mcpass and the files after it are untouched.
+    EXPECT_EQ(d.install.read("data/usernams.ini"), crlf({"Bobby", "Ann"}));
+    EXPECT_EQ(d.install.read("data/cpass.ini"), crlf({"bobby", ""}));
+    EXPECT_EQ(d.install.read("data/mcpass.ini"), crlf({"bobby", "bob", "", "Bob"}));
+    EXPECT_EQ(d.install.read("data/disable.ini"), crlf({"bobby", "bob", "", "Bob"}));
+    EXPECT_FALSE(d.install.exists("logs/admin.txt"));
+}
+
+TEST(DeleteUserTest, AnUnwritableFileStopsTheDeletionWithoutALogLine) {
+    // Every failing operation of the whole deletion in turn: each failure names a file, leaves
+    // every file whole, and never writes the log line.
+    bool succeeded = false;
+    for (long n = 1; n < 200 && !succeeded; ++n) {
+        Deletion<FaultyFileSystem> d;
+        writeBobAndBobby(d.install);
+        d.files.failOperation(n);
+        const Status status = DeleteUser(d.db, d.logs, "Bob");
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        if (status.ok()) {
+            EXPECT_FALSE(d.files.faultInjected());
+            EXPECT_EQ(d.install.read("logs/admin.txt"), kDeletedLine);
+            succeeded = true;
+            continue;
+        }
+        EXPECT_TRUE(d.files.faultInjected());
+        EXPECT_FALSE(status.failedFile().empty());
+        const std::string names = d.install.read("data/usernams.ini");
+        EXPECT_TRUE(names == crlf({"BOB", "Bobby", "Ann"}) || names == crlf({"Bobby", "Ann"}));
+        for (const char* file : kFlagFiles) {
+            const std::string flags = d.install.read(file);
+            EXPECT_TRUE(flags == crlf({"bobby", "bob", "", "Bob"}) || flags == crlf({"bobby", ""}))
+                << file;
+        }
+        if (status.failedFile() != "\\LOGS\\ADMIN.TXT") {
+            EXPECT_FALSE(d.install.exists("logs/admin.txt"));
+        }
+        EXPECT_EQ(d.install.read("data/repair.ini"), crlf({"BOB", "bobby"}));
+    }
+    EXPECT_TRUE(succeeded);
+}
+
+}  // namespace
+}  // namespace dw

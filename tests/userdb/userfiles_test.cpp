@@ -1,0 +1,226 @@
+#include "userdb/userfiles.h"
+
+#include <gtest/gtest.h>
+
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::TempInstall;
+
+class UserDatabaseTest : public testing::Test {
+  protected:
+    TempInstall install;
+    RealFileSystem files;
+    UserDatabase db{files, install.dir()};
+};
+
+constexpr std::string_view kNames = "data/usernams.ini";
+constexpr std::string_view kPasswords = "data/pfile.ini";
+constexpr std::string_view kAdmins = "data/aprefs.ini";
+
+TEST_F(UserDatabaseTest, ReadsAndCountsLinesWhole) {
+    install.write(kNames, crlf({"Bob", "", " Ann, \"Jr\" ", "bobby"}) + "last");
+    EXPECT_EQ(db.readLines(UserFile::Names),
+              (std::vector<std::string>{"Bob", "", " Ann, \"Jr\" ", "bobby", "last"}));
+    EXPECT_EQ(db.countEntries(UserFile::Names), 4);
+    EXPECT_EQ(db.readLines(UserFile::Admins), std::nullopt);
+    EXPECT_EQ(db.countEntries(UserFile::Admins), std::nullopt);
+    install.write(kAdmins, "");
+    EXPECT_EQ(db.countEntries(UserFile::Admins), 0);
+    EXPECT_EQ(db.readLines(UserFile::Admins), std::vector<std::string>{});
+}
+
+TEST_F(UserDatabaseTest, FindsNamesAndPasswordLines) {
+    install.write(kNames, crlf({"bobby", " Ann", "BOB"}));
+    install.write(kPasswords, crlf({"BOBBY\xB5"
+                                    "100",
+                                    "BOB\xB5"
+                                    "5880",
+                                    "BOB\xB5"
+                                    "20"}));
+    EXPECT_TRUE(db.containsName(UserFile::Names, "Bob"));
+    EXPECT_TRUE(db.containsName(UserFile::Names, " ann"));
+    EXPECT_FALSE(db.containsName(UserFile::Names, "Ann"));
+    EXPECT_FALSE(db.containsName(UserFile::Admins, "Bob"));  // missing file: nobody
+    EXPECT_EQ(db.findPasswordLine("bob"),
+              "BOB\xB5"
+              "5880");
+    EXPECT_EQ(db.findPasswordLine("Bobby"),
+              "BOBBY\xB5"
+              "100");
+    EXPECT_EQ(db.findPasswordLine("Bo"), std::nullopt);
+}
+
+TEST_F(UserDatabaseTest, RemoveNameTakesEveryCaseVariantAndKeepsTheRest) {
+    install.write(kNames, crlf({"Bob", "", "BOB", "bobby", " bob", "Ann"}));
+    ASSERT_TRUE(db.removeName(UserFile::Names, "bob").ok());
+    EXPECT_EQ(install.read(kNames), crlf({"", "bobby", " bob", "Ann"}));
+}
+
+TEST_F(UserDatabaseTest, RemovePasswordLineUsesTheNameKey) {
+    install.write(kPasswords, crlf({"BOBBY\xB5"
+                                    "100",
+                                    "BOB\xB5"
+                                    "5880",
+                                    "bob\xB5"
+                                    "20",
+                                    "",
+                                    "ANN\xB5"
+                                    "0"}));
+    ASSERT_TRUE(db.removePasswordLine("Bob").ok());
+    EXPECT_EQ(install.read(kPasswords), crlf({"BOBBY\xB5"
+                                              "100",
+                                              "",
+                                              "ANN\xB5"
+                                              "0"}));
+}
+
+TEST_F(UserDatabaseTest, NamesWithBlanksCommasAndQuotesSurviveRewrites) {
+    const std::string odd = crlf({" lead", "Smith, Bob", "\"Q\"", "trail "});
+    install.write(kAdmins, odd);
+    ASSERT_TRUE(db.removeName(UserFile::Admins, "lead").ok());
+    ASSERT_TRUE(db.removeName(UserFile::Admins, "Smith").ok());
+    ASSERT_TRUE(db.removeName(UserFile::Admins, "Q").ok());
+    ASSERT_TRUE(db.addName(UserFile::Admins, "TRAIL ").ok());
+    EXPECT_EQ(install.read(kAdmins), odd);
+    ASSERT_TRUE(db.removeName(UserFile::Admins, "smith, bob").ok());
+    EXPECT_EQ(install.read(kAdmins), crlf({" lead", "\"Q\"", "trail "}));
+}
+
+TEST_F(UserDatabaseTest, AddNameAppendsOnlyWhenAbsent) {
+    install.write(kAdmins, crlf({"Ann", "", "BOB"}));
+    ASSERT_TRUE(db.addName(UserFile::Admins, "bob").ok());
+    EXPECT_EQ(install.read(kAdmins), crlf({"Ann", "", "BOB"}));
+    ASSERT_TRUE(db.addName(UserFile::Admins, "Carl").ok());
+    EXPECT_EQ(install.read(kAdmins), crlf({"Ann", "", "BOB", "Carl"}));
+}
+
+TEST_F(UserDatabaseTest, RewritesEndTheLastLineAndNormaliseLineEnds) {
+    install.write(kAdmins, "Ann\nBob\rCarl");
+    ASSERT_TRUE(db.addName(UserFile::Admins, "Dora").ok());
+    EXPECT_EQ(install.read(kAdmins), crlf({"Ann", "Bob", "Carl", "Dora"}));
+}
+
+TEST_F(UserDatabaseTest, AddNameCreatesAMissingFlagFileOnly) {
+    ASSERT_TRUE(db.addName(UserFile::MustChange, "Bob").ok());
+    EXPECT_EQ(install.read("data/mcpass.ini"), crlf({"Bob"}));
+    const Status status = db.addName(UserFile::Names, "Bob");
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.failedFile(), "\\DATA\\USERNAMS.INI");
+    EXPECT_FALSE(install.exists(kNames));
+}
+
+TEST_F(UserDatabaseTest, RemovingFromAMissingFileCreatesNothing) {
+    EXPECT_TRUE(db.removeName(UserFile::Disabled, "Bob").ok());
+    EXPECT_TRUE(db.removePasswordLine("Bob").ok());
+    EXPECT_TRUE(db.renameEntry(UserFile::CanChange, "Bob", "Rob").ok());
+    for (std::string_view file : {"data/disable.ini", "data/pfile.ini", "data/cpass.ini",
+                                  "data/disable.tmp", "data/disable.old"}) {
+        EXPECT_FALSE(install.exists(file)) << file;
+    }
+}
+
+TEST_F(UserDatabaseTest, ChangesThatNeedTheNamesOrPasswordFileFailWhenItIsMissing) {
+    const auto expectFailure = [](const Status& status, std::string_view file) {
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(status.failedFile(), file);
+    };
+    expectFailure(db.prependLine(UserFile::Names, "Bob"), "\\DATA\\USERNAMS.INI");
+    expectFailure(db.renameEntry(UserFile::Names, "Bob", "Rob"), "\\DATA\\USERNAMS.INI");
+    expectFailure(db.appendLine(UserFile::Names, "Bob"), "\\DATA\\USERNAMS.INI");
+    expectFailure(db.prependLine(UserFile::Passwords,
+                                 "BOB\xB5"
+                                 "0"),
+                  "\\DATA\\PFILE.INI");
+    expectFailure(db.replacePasswordLine("Bob",
+                                         "BOB\xB5"
+                                         "0"),
+                  "\\DATA\\PFILE.INI");
+    expectFailure(db.appendLine(UserFile::Passwords,
+                                "BOB\xB5"
+                                "0"),
+                  "\\DATA\\PFILE.INI");
+    EXPECT_FALSE(install.exists(kNames));
+    EXPECT_FALSE(install.exists(kPasswords));
+    EXPECT_FALSE(install.exists("data/usernams.tmp"));
+}
+
+TEST_F(UserDatabaseTest, PrependPutsTheLineFirst) {
+    install.write(kNames, crlf({"Ann", "", "Bob"}));
+    ASSERT_TRUE(db.prependLine(UserFile::Names, "Carl").ok());
+    EXPECT_EQ(install.read(kNames), crlf({"Carl", "Ann", "", "Bob"}));
+}
+
+TEST_F(UserDatabaseTest, AppendLineAddsAtTheEndWithoutARewrite) {
+    install.write(kNames, crlf({"Ann"}));
+    ASSERT_TRUE(db.appendLine(UserFile::Names, "Bob").ok());
+    EXPECT_EQ(install.read(kNames), crlf({"Ann", "Bob"}));
+    EXPECT_FALSE(install.exists("data/usernams.old"));
+    // A last line left without its end by another writer keeps its own line.
+    install.write(kPasswords,
+                  "ANN\xB5"
+                  "0");
+    ASSERT_TRUE(db.appendLine(UserFile::Passwords,
+                              "BOB\xB5"
+                              "0")
+                    .ok());
+    EXPECT_EQ(install.read(kPasswords), crlf({"ANN\xB5"
+                                              "0",
+                                              "BOB\xB5"
+                                              "0"}));
+    // An empty file gains just the line.
+    install.write(kNames, "");
+    ASSERT_TRUE(db.appendLine(UserFile::Names, "Carl").ok());
+    EXPECT_EQ(install.read(kNames), crlf({"Carl"}));
+}
+
+TEST_F(UserDatabaseTest, RenameEntryReplacesMatchingLinesOnly) {
+    install.write(kNames, crlf({"bob", "Bobby", "Ann", "BOB"}));
+    ASSERT_TRUE(db.renameEntry(UserFile::Names, "Bob", "Robert").ok());
+    EXPECT_EQ(install.read(kNames), crlf({"Robert", "Bobby", "Ann", "Robert"}));
+}
+
+TEST_F(UserDatabaseTest, ReplacePasswordLineKeepsOtherUsersLines) {
+    install.write(kPasswords, crlf({"BOBBY\xB5"
+                                    "100",
+                                    "BOB\xB5"
+                                    "5880",
+                                    "ANN\xB5"
+                                    "0"}));
+    ASSERT_TRUE(db.replacePasswordLine("bob",
+                                       "ROB\xB5"
+                                       "5880")
+                    .ok());
+    EXPECT_EQ(install.read(kPasswords), crlf({"BOBBY\xB5"
+                                              "100",
+                                              "ROB\xB5"
+                                              "5880",
+                                              "ANN\xB5"
+                                              "0"}));
+}
+
+TEST_F(UserDatabaseTest, GeneralRewriteWithPrologueTransformAndEpilogue) {
+    install.write(kAdmins, crlf({"a", "drop", "b"}));
+    const Status status = db.rewrite(UserFile::Admins, {"first"},
+                                     [](const std::string& line) {
+                                         if (line == "drop") return std::vector<std::string>{};
+                                         return std::vector<std::string>{line, line + "2"};
+                                     },
+                                     {"last"});
+    ASSERT_TRUE(status.ok());
+    EXPECT_EQ(install.read(kAdmins), crlf({"first", "a", "a2", "b", "b2", "last"}));
+}
+
+TEST_F(UserDatabaseTest, FileNamesAreMatchedWhateverTheirCase) {
+    install.write("data/USERNAMS.INI", crlf({"Bob", "Ann"}));
+    ASSERT_TRUE(db.removeName(UserFile::Names, "ann").ok());
+    EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Bob"}));
+    EXPECT_EQ(install.read("data/USERNAMS.OLD"), crlf({"Bob", "Ann"}));
+    EXPECT_FALSE(install.exists("data/usernams.ini"));
+}
+
+}  // namespace
+}  // namespace dw
