@@ -1,1 +1,180 @@
-// Placeholder; filled in by its owner.
+#include "platform/qtplatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+#include <filesystem>
+
+#include "platform/qtext1252.h"
+
+namespace dw {
+namespace {
+
+QMessageBox::StandardButton buttonFor(MessageAnswer answer) {
+    switch (answer) {
+        case MessageAnswer::Ok:
+            return QMessageBox::Ok;
+        case MessageAnswer::Yes:
+            return QMessageBox::Yes;
+        case MessageAnswer::No:
+            return QMessageBox::No;
+        case MessageAnswer::Cancel:
+            return QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons buttonsFor(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return QMessageBox::Ok;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer answerFor(int button, MessageButtons offered) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        default:
+            break;
+    }
+    // The box was closed some other way: the answer that changes least.
+    switch (offered) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::YesNoCancel:
+            return MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Cancel;
+}
+
+// Whether `text` begins with `prefix`, ignoring ASCII case.
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(text[i]) != lower(prefix[i])) return false;
+    }
+    return true;
+}
+
+QString qtPath(const std::filesystem::path& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+constexpr std::string_view kEditor = "notepad ";
+constexpr std::string_view kSecurityProgram = "\\secure.exe";
+
+}  // namespace
+
+MessageAnswer QtMessageBoxes::present(const Message& message) {
+    const QMessageBox::Icon icon =
+        message.icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::Information;
+    QMessageBox box(icon, message.title, message.text, buttonsFor(message.buttons),
+                    QApplication::activeWindow());
+    box.setDefaultButton(buttonFor(message.defaultButton));
+    if (message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::YesNoCancel) {
+        box.setEscapeButton(message.buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                                  : QMessageBox::Cancel);
+    }
+    return answerFor(box.exec(), message.buttons);
+}
+
+bool QtLauncher::start(const std::string& commandLine, WindowStyle /*style*/) {
+    if (startsWithNoCase(commandLine, kEditor)) {
+        return openInEditor(commandLine.substr(kEditor.size()));
+    }
+    const std::string& dir = dir_.text();
+    if (startsWithNoCase(commandLine, dir) &&
+        commandLine.size() == dir.size() + kSecurityProgram.size() &&
+        startsWithNoCase(std::string_view(commandLine).substr(dir.size()), kSecurityProgram)) {
+        return startSecurityProgram();
+    }
+    return false;
+}
+
+bool QtLauncher::openInEditor(const std::string& file) const {
+    // Files of the installation are named with backslashes after the directory; map them back
+    // to the file on disk.
+    const std::string& dir = dir_.text();
+    const QString path = startsWithNoCase(file, dir)
+                             ? qtPath(dir_.resolve(std::string_view(file).substr(dir.size())))
+                             : fromCp1252(file);
+    if (!QFileInfo(path).isFile()) return false;
+#ifdef Q_OS_WIN
+    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#endif
+}
+
+bool QtLauncher::startSecurityProgram() const {
+    const QString program = qtPath(dir_.resolve(kSecurityProgram));
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) return false;
+    return QProcess::startDetached(program, {}, qtPath(dir_.root()));
+}
+
+QString QtClipboard::text() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtClipboard::setText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+LockFileSingleInstance::LockFileSingleInstance(const QString& programFile)
+    : lock_(lockFilePath(programFile)) {
+    // Age alone never makes the lock stale: a copy may run for days. Only a lock whose process
+    // is gone is taken over.
+    lock_.setStaleLockTime(0);
+}
+
+QString LockFileSingleInstance::lockFilePath(const QString& programFile) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QFileInfo(programFile).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1);
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("doorwarden-admin-%1.lock")
+                      .arg(QString::fromLatin1(hash.toHex().left(16))));
+}
+
+bool LockFileSingleInstance::anotherCopyRunning() {
+    if (!asked_) {
+        asked_ = true;
+        locked_ = lock_.tryLock(0);
+        // Only a lock held by a live copy counts; a temporary directory we cannot write to
+        // must not keep the program from starting.
+        otherCopy_ = !locked_ && lock_.error() == QLockFile::LockFailedError;
+    }
+    return otherCopy_;
+}
+
+void QtProgramEnd::end() {
+    if (ended_) return;
+    ended_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace dw

@@ -1,0 +1,68 @@
+#pragma once
+// The User Options dialog: changes one existing user's name, password and five rights.
+//
+// Each showing loads the user named by session.currentUser afresh from the files; when that user
+// is gone the dialog says so and never appears. The stored password is never shown: the two
+// password boxes open with two different placeholders, so a password typed into one box only
+// does not match the other. Cancel, Esc and the close box leave without writing anything; the
+// object stays for the next opening, which reloads every box.
+//
+// The main window disables itself before it shows the dialog. Pass it as `mainWindow` and not as
+// `parent`: a disabled parent would disable this window too.
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "platform/platform.h"
+#include "ui/editor/userformparts.h"
+
+class QPushButton;
+
+namespace dw {
+
+class userOpsForm : public QDialog {
+    Q_OBJECT
+  public:
+    userOpsForm(Platform& platform, Session& session, QWidget& mainWindow,
+                QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
+
+  public slots:
+    void reject() override;  // Esc, wherever the focus is
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void Form_Load();
+    // Loads the user; false (after telling the administrator) when the user cannot be shown.
+    bool form_activate();
+    void saveButton_click();
+    void command3d2_click();
+    void Form_Unload();
+
+    // Each step of Save; false when it stopped (the steps before it stay written).
+    bool renameUser();
+    bool changePassword();
+    bool writeRights();
+
+    Platform& platform_;
+    Session& session_;
+    QWidget& mainWindow_;
+    editor::UserBoxes boxes_;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* command3d2_ = nullptr;
+
+    // Edit marks: set by any edit of their box, cleared when the box has been loaded.
+    bool nameChanged_ = false;
+    bool passChanged_ = false;
+    bool confirmChanged_ = false;
+    // Names this user had earlier in this opening whose rename is written to usernams.ini and
+    // pfile.ini but not yet to every flag file.
+    std::vector<std::string> formerNames_;
+};
+
+}  // namespace dw

@@ -1,0 +1,218 @@
+#include "ui/editor/userformparts.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/qtext1252.h"
+#include "userdb/userfiles.h"
+
+namespace dw::editor {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMaxBoxLength = 18;
+
+// Inside the "User Info" frame: a caption at the left, its box to the right.
+constexpr int kCaptionLeft = 120;
+constexpr int kCaptionWidth = 1035;
+constexpr int kBoxLeft = 1200;
+constexpr int kBoxWidth = 3135;
+constexpr int kRowHeight = 345;
+constexpr int kFirstRowTop = 300;
+constexpr int kRowStep = 405;
+
+// Inside the "User Options" frame: one check box a row.
+constexpr int kCheckLeft = 240;
+constexpr int kCheckWidth = 4095;
+constexpr int kCheckHeight = 300;
+constexpr int kFirstCheckTop = 315;
+constexpr int kCheckStep = 315;
+
+QLineEdit* addTextRow(QGroupBox& frame, int row, const char* labelName, const QString& caption,
+                      const char* boxName, const QString& toolTip) {
+    const int top = kFirstRowTop + row * kRowStep;
+    auto* label = new QLabel(caption, &frame);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setGeometry(twips(kCaptionLeft, top, kCaptionWidth, kRowHeight));
+    auto* box = new QLineEdit(&frame);
+    box->setObjectName(QString::fromLatin1(boxName));
+    box->setGeometry(twips(kBoxLeft, top, kBoxWidth, kRowHeight));
+    box->setMaxLength(kMaxBoxLength);
+    box->setToolTip(toolTip);
+    label->setBuddy(box);  // the caption names the box for assistive technology
+    return box;
+}
+
+QCheckBox* addCheckRow(QGroupBox& frame, int row, const char* objectName, const QString& caption,
+                       const QString& toolTip) {
+    auto* box = new QCheckBox(caption, &frame);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setGeometry(
+        twips(kCheckLeft, kFirstCheckTop + row * kCheckStep, kCheckWidth, kCheckHeight));
+    box->setToolTip(toolTip);
+    return box;
+}
+
+bool isControlCharacter(QChar c) {
+    return c.category() == QChar::Other_Control;  // C0, DEL and C1, line breaks included
+}
+
+}  // namespace
+
+QRect twips(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips) {
+    UserBoxes boxes;
+    boxes.userInfo = new QGroupBox(QStringLiteral("User Info"), &dialog);
+    boxes.userInfo->setObjectName(QStringLiteral("Frame1"));
+    boxes.userInfo->setGeometry(twips(120, 120, 4455, 1575));
+    boxes.userName =
+        addTextRow(*boxes.userInfo, 0, "Label1", QStringLiteral("Name:"), "userName", tips.name);
+    boxes.userPass = addTextRow(*boxes.userInfo, 1, "Label2", QStringLiteral("Password:"),
+                                "userPass", tips.password);
+    boxes.userConfirm = addTextRow(*boxes.userInfo, 2, "Label3", QStringLiteral("Confirm:"),
+                                   "userConfirm", tips.confirm);
+    boxes.userPass->setEchoMode(QLineEdit::Password);
+    boxes.userConfirm->setEchoMode(QLineEdit::Password);
+
+    boxes.userOptions = new QGroupBox(QStringLiteral("User Options"), &dialog);
+    boxes.userOptions->setObjectName(QStringLiteral("Frame2"));
+    boxes.userOptions->setGeometry(twips(120, 1785, 4455, 1920));
+    QGroupBox& options = *boxes.userOptions;
+    boxes.isAdmin =
+        addCheckRow(options, 0, "isAdmin", QStringLiteral("&Administrator"), tips.administrator);
+    boxes.logIn =
+        addCheckRow(options, 1, "logIn", QStringLiteral("Allow User to &Log In"), tips.logIn);
+    boxes.allowChangePass =
+        addCheckRow(options, 2, "allowChangePass", QStringLiteral("Allow User to Change &Password"),
+                    tips.changePassword);
+    boxes.mustChangePass =
+        addCheckRow(options, 3, "mustChangePass",
+                    QStringLiteral("&Must Change Password at Next Login"), tips.mustChangePassword);
+    boxes.repair =
+        addCheckRow(options, 4, "repair", QStringLiteral("&Repair Account"), tips.repair);
+    return boxes;
+}
+
+Rights rightsShown(const UserBoxes& boxes) {
+    return {boxes.isAdmin->isChecked(), boxes.logIn->isChecked(),
+            boxes.allowChangePass->isChecked(), boxes.mustChangePass->isChecked(),
+            boxes.repair->isChecked()};
+}
+
+void showRights(const UserBoxes& boxes, const Rights& rights) {
+    boxes.isAdmin->setChecked(rights.administrator);
+    boxes.logIn->setChecked(rights.mayLogIn);
+    boxes.allowChangePass->setChecked(rights.mayChangePassword);
+    boxes.mustChangePass->setChecked(rights.mustChangePassword);
+    boxes.repair->setChecked(rights.repairAccount);
+}
+
+QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& caption,
+                        const QString& toolTip, int left) {
+    auto* button = new QPushButton(caption, &dialog);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setToolTip(toolTip);
+    button->setAutoDefault(false);  // Enter belongs to the dialog, see DialogKeys
+    button->setGeometry(twips(left, kButtonTop, kButtonWidth, kButtonHeight));
+    return button;
+}
+
+void sizeAndCentre(QDialog& dialog) {
+    dialog.setFixedSize(twips(0, 0, kDialogWidth, kDialogHeight).size());
+    const QScreen* screen = dialog.screen();
+    if (screen == nullptr) return;
+    const QRect area = screen->geometry();
+    const QSize frame = dialog.frameGeometry().size();
+    dialog.move(area.left() + (area.width() - frame.width()) / 2,
+                area.top() + (area.height() - frame.height()) / 2);
+}
+
+DialogKeys::DialogKeys(QDialog& dialog, std::function<void()> onEnter,
+                       std::function<void()> onEscape)
+    : QObject(&dialog), onEnter_(std::move(onEnter)), onEscape_(std::move(onEscape)) {
+    dialog.installEventFilter(this);
+    for (QWidget* child : dialog.findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        onEnter_();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        onEscape_();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void returnToMainWindow(QDialog& dialog, QWidget& mainWindow) {
+    mainWindow.setEnabled(true);
+    dialog.hide();
+    mainWindow.raise();
+    mainWindow.activateWindow();
+}
+
+std::optional<QString> whyNameCannotBeStored(const QString& name) {
+    if (std::any_of(name.begin(), name.end(), isControlCharacter)) {
+        return QStringLiteral(
+            "A user name cannot contain a line break, a tab or any other control character.  "
+            "Please type the name again.");
+    }
+    if (name.contains(QChar(0x00B5))) {
+        return QStringLiteral(
+            "A user name cannot contain the character \u00B5, which separates the name from the "
+            "password in the password file.  Please choose another name.");
+    }
+    if (!toCp1252(name)) {
+        return QStringLiteral(
+            "A user name can only contain characters of the Windows-1252 character set.  Please "
+            "choose another name.");
+    }
+    return std::nullopt;
+}
+
+bool acceptName(Platform& platform, const QString& name) {
+    const std::optional<QString> problem = whyNameCannotBeStored(name);
+    if (!problem) return true;
+    platform.messages.warn(*problem, kInvalidNameTitle);
+    return false;
+}
+
+bool acceptPassword(Platform& platform, const QString& password) {
+    if (toCp1252(password)) return true;
+    platform.messages.warn(
+        QStringLiteral("The password contains a character that cannot be stored.  Please use only "
+                       "characters of the Windows-1252 character set."),
+        kInvalidPasswordTitle);
+    return false;
+}
+
+void reportFailedWrite(Platform& platform, const Session& session, const Status& status) {
+    const QString file = fromCp1252(session.installDir.display(status.failedFile()));
+    platform.messages.warn(
+        QStringLiteral("The file %1 could not be written.  The remaining changes were not made.")
+            .arg(file));
+}
+
+void reportUnreadable(Platform& platform, const Session& session, std::string_view messagePath) {
+    const QString file = fromCp1252(session.installDir.display(messagePath));
+    platform.messages.warn(
+        QStringLiteral("The file %1 could not be opened.  Nothing was changed.").arg(file));
+}
+
+}  // namespace dw::editor

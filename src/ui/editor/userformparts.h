@@ -1,0 +1,116 @@
+#pragma once
+// What the New User and User Options dialogs have in common: the two frames with their boxes,
+// the layout in twips, the keys the dialog sees before its controls, the way back to the main
+// window, and the tests a name or a password must pass before it reaches the files.
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/session.h"
+#include "platform/platform.h"
+#include "ui/editor/userrights.h"
+#include "userdb/status.h"
+
+class QCheckBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace dw::editor {
+
+// Geometry is laid out in twips, as the product's dialogs always were: 15 twips = 1 pixel.
+QRect twips(int left, int top, int width, int height);
+
+// The size of the dialog's client area, in twips.
+inline constexpr int kDialogWidth = 4695;
+inline constexpr int kDialogHeight = 4335;
+// Where the row of buttons under the two frames starts, and each button's size.
+inline constexpr int kButtonTop = 3825;
+inline constexpr int kButtonWidth = 1395;
+inline constexpr int kButtonHeight = 375;
+
+struct ToolTips {
+    QString name;
+    QString password;
+    QString confirm;
+    QString administrator;
+    QString logIn;
+    QString changePassword;
+    QString mustChangePassword;
+    QString repair;
+};
+
+// The two frames and their controls, created as children of the dialog.
+struct UserBoxes {
+    QGroupBox* userInfo = nullptr;  // "User Info"
+    QLineEdit* userName = nullptr;
+    QLineEdit* userPass = nullptr;
+    QLineEdit* userConfirm = nullptr;
+    QGroupBox* userOptions = nullptr;  // "User Options"
+    QCheckBox* isAdmin = nullptr;
+    QCheckBox* logIn = nullptr;
+    QCheckBox* allowChangePass = nullptr;
+    QCheckBox* mustChangePass = nullptr;
+    QCheckBox* repair = nullptr;
+};
+
+UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips);
+
+Rights rightsShown(const UserBoxes& boxes);
+void showRights(const UserBoxes& boxes, const Rights& rights);
+
+QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& caption,
+                        const QString& toolTip, int left);
+
+// Gives the dialog its fixed size and puts it in the middle of its screen.
+void sizeAndCentre(QDialog& dialog);
+
+// Enter and Esc reach the dialog before any of its controls: Enter runs the default command and
+// Esc the cancel command, whichever control has the focus. A button with the focus therefore
+// never takes Enter for itself.
+class DialogKeys : public QObject {
+  public:
+    DialogKeys(QDialog& dialog, std::function<void()> onEnter, std::function<void()> onEscape);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::function<void()> onEnter_;
+    std::function<void()> onEscape_;
+};
+
+// Every way out of a dialog: the main window is enabled, the dialog hidden, and the main window
+// made the active window again, which makes it reload its list and counts.
+void returnToMainWindow(QDialog& dialog, QWidget& mainWindow);
+
+// Why `name` cannot be written as a user name, or nullopt when it can. The files hold one name
+// a line, a password line splits at the separator, and every file is Windows-1252.
+std::optional<QString> whyNameCannotBeStored(const QString& name);
+
+// Refusals shown by both dialogs. Each returns false after telling the administrator, so a
+// caller can write `if (!check(...)) return;`.
+bool acceptName(Platform& platform, const QString& name);
+bool acceptPassword(Platform& platform, const QString& password);
+
+// The one message for a per-user file that could not be changed; names the file.
+void reportFailedWrite(Platform& platform, const Session& session, const Status& status);
+// The message for a per-user file that could not be opened before anything was written.
+void reportUnreadable(Platform& platform, const Session& session, std::string_view messagePath);
+
+inline const QString kPasswordsDontMatchTitle = QStringLiteral("Passwords Don't Match");
+inline const QString kPasswordsDontMatchText = QStringLiteral(
+    "The passwords in the Password box and in the Confirm box do not match.  Please re-type "
+    "them.");
+inline const QString kUserExistsTitle = QStringLiteral("User Already Exists");
+inline const QString kInvalidNameTitle = QStringLiteral("Invalid User Name");
+inline const QString kInvalidPasswordTitle = QStringLiteral("Invalid Password");
+
+}  // namespace dw::editor

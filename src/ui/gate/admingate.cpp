@@ -1,0 +1,299 @@
+#include "ui/gate/admingate.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "logs/eventlogs.h"
+#include "logs/messages.h"
+#include "platform/qtext1252.h"
+#include "platform/text1252.h"
+#include "platform/textfile.h"
+#include "userdb/password.h"
+#include "userdb/userfiles.h"
+
+namespace dw {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+const QString kAdminFileMissing =
+    QStringLiteral("A required file is missing.  Click OK to try to repair the problem.");
+const QString kNoAdministratorsTitle = QStringLiteral("No Administrators");
+const QString kNoAdministrators = QStringLiteral(
+    "You have not assigned any administrators.  I will now open Doorwarden without a password.");
+const QString kNotAnAdminTitle = QStringLiteral("Not an Admin");
+const QString kNotAnAdmin =
+    QStringLiteral("You are not an administrator, so you can't use Doorwarden Administration.");
+const QString kIncorrectPasswordTitle = QStringLiteral("Incorrect Password");
+const QString kIncorrectPassword =
+    QStringLiteral("You did not type in the correct password.  Please try again.");
+const QString kPfileErrorTitle = QStringLiteral("PFILE.INI Error");
+
+// The file the repair creates, spelt as the program has always spelt it.
+constexpr std::string_view kRepairedAdminFile = "\\DATA\\APREFS.INI";
+
+}  // namespace
+
+AdminGate::AdminGate(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
+    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+    setWindowTitle(QStringLiteral("Enter Password"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+    setFixedSize(kWidthTwips / kTwipsPerPixel, kHeightTwips / kTwipsPerPixel);
+    buildControls();
+    installKeyPreview();
+    centreOnScreen();
+}
+
+void AdminGate::buildControls() {
+    label1_ = new QLabel(QStringLiteral("If you are an administrator, please log in below."), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setWordWrap(true);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->setGeometry(twips(120, 120, 2655, 495));
+
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(true);
+    // The name is checked exactly as typed: nothing completes it, changes its case or adds it
+    // to the list.
+    combo1_->setCompleter(nullptr);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    combo1_->setDuplicatesEnabled(true);
+    combo1_->setGeometry(twips(120, 600, 2655, 315));
+    label1_->setBuddy(combo1_);
+
+    label2_ = new QLabel(QStringLiteral("Password:"), this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setGeometry(twips(120, 960, 855, 255));
+
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("password"));
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    password_->setGeometry(twips(120, 1200, 2655, 315));
+    label2_->setBuddy(password_);
+
+    command3d2_ = new QPushButton(QStringLiteral("E&xit"), this);
+    command3d2_->setObjectName(QStringLiteral("Command3d2"));
+    command3d2_->setAutoDefault(false);
+    command3d2_->setGeometry(twips(120, 1680, 975, 375));
+
+    command3d1_ = new QPushButton(QStringLiteral("&OK"), this);
+    command3d1_->setObjectName(QStringLiteral("Command3d1"));
+    command3d1_->setDefault(true);
+    command3d1_->setGeometry(twips(1800, 1680, 975, 375));
+
+    setTabOrder(combo1_, password_);
+    setTabOrder(password_, command3d1_);
+    setTabOrder(command3d1_, command3d2_);
+
+    connect(command3d1_, &QPushButton::clicked, this, &AdminGate::Command3d1_Click);
+    connect(command3d2_, &QPushButton::clicked, this, &AdminGate::Command3d2_Click);
+}
+
+// The dialog sees every key before its controls: the combo box's field and its drop-down list
+// would otherwise keep Enter and Esc for themselves.
+void AdminGate::installKeyPreview() {
+    combo1_->view();  // creates the drop-down list, so that it is watched too
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool AdminGate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            combo1_->hidePopup();
+            if (key == Qt::Key_Escape) {
+                Command3d2_Click();
+            } else {
+                Command3d1_Click();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AdminGate::centreOnScreen() {
+    const QRect area = screen()->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void AdminGate::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // restored by the window system, not shown again
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+    // The activation runs after the dialog is on screen, once for this showing.
+    activatePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (activatePending_) form_activate();
+        },
+        Qt::QueuedConnection);
+}
+
+void AdminGate::Form_Load() {
+    mainWindow_.hide();
+    clearEntries();
+    centreOnScreen();
+}
+
+void AdminGate::clearEntries() {
+    password_->clear();
+    combo1_->clear();
+    combo1_->clearEditText();
+}
+
+void AdminGate::form_activate() {
+    activatePending_ = false;
+    beforeActivate();
+    combo1_->setFocus();
+    const AdminList list = fillAdminList();
+    if (list != AdminList::Empty) return;
+    platform_.messages.warn(kNoAdministrators, kNoAdministratorsTitle);
+    hide();
+    // The splash is bypassed: nothing is logged and the confirm-on-delete preference stays unset.
+    showMainWindow();
+}
+
+AdminGate::AdminList AdminGate::fillAdminList() {
+    const UserDatabase database(platform_.files, session_.installDir);
+    const Path file = database.pathOf(UserFile::Admins);
+    std::unique_ptr<std::istream> in = platform_.files.openRead(file);
+    if (!in) {
+        if (!repairAdminFile()) return AdminList::Failed;
+        in = platform_.files.openRead(database.pathOf(UserFile::Admins));
+        if (!in) {
+            // Created but still unreadable: asking again would never end.
+            platform_.messages.warn(QStringLiteral("Could not open ") +
+                                    fromCp1252(session_.installDir.display(kRepairedAdminFile)) +
+                                    QStringLiteral(".  Doorwarden will now exit."));
+            endProgram();
+            return AdminList::Failed;
+        }
+    }
+    FieldReader fields(*in);
+    bool found = false;
+    std::string field;
+    while (fields.next(field)) {
+        if (field.empty()) continue;
+        combo1_->addItem(fromCp1252(field));
+        found = true;
+    }
+    // The list is offered, not chosen: the name box starts empty.
+    combo1_->setCurrentIndex(-1);
+    combo1_->clearEditText();
+    return found ? AdminList::Filled : AdminList::Empty;
+}
+
+bool AdminGate::repairAdminFile() {
+    platform_.messages.warn(kAdminFileMissing);
+    const Path file = session_.installDir.resolve(kRepairedAdminFile);
+    std::unique_ptr<OutputFile> out = platform_.files.openWrite(file, WriteMode::Truncate);
+    if (out && out->commit()) return true;
+    platform_.messages.warn(QStringLiteral("Could not create ") +
+                            fromCp1252(session_.installDir.display(kRepairedAdminFile)) +
+                            QStringLiteral(".  Doorwarden will now exit."));
+    endProgram();
+    return false;
+}
+
+void AdminGate::Command3d1_Click() {
+    if (platform_.programEnd.ended()) return;
+    const QString typedName = combo1_->currentText();
+    // Text that Windows-1252 cannot hold is in no file, so it can never match.
+    const std::optional<std::string> name = toCp1252(typedName);
+    const std::optional<std::string> typedPassword = toCp1252(password_->text());
+
+    // A missing aprefs.ini lists nobody, so the name is not an administrator's.
+    if (!name || !isAdministrator(*name)) {
+        failLogIn(logmsg::notAnAdministrator(toCp1252Lossy(typedName)), kNotAnAdmin,
+                  kNotAnAdminTitle);
+        return;
+    }
+    const std::string expectedLine = *name + EncodePassword(typedPassword.value_or(""));
+    const std::optional<bool> matched = passwordMatches(expectedLine);
+    if (!matched) {
+        platform_.messages.warn(pfileMissingText(), kPfileErrorTitle);
+        endProgram();
+        return;
+    }
+    if (!typedPassword || !*matched) {
+        failLogIn(logmsg::invalidPassword(*name), kIncorrectPassword, kIncorrectPasswordTitle);
+        return;
+    }
+    hide();
+    admitted();
+}
+
+bool AdminGate::isAdministrator(const std::string& name) const {
+    return UserDatabase(platform_.files, session_.installDir).containsName(UserFile::Admins, name);
+}
+
+std::optional<bool> AdminGate::passwordMatches(const std::string& expectedLine) const {
+    const UserDatabase database(platform_.files, session_.installDir);
+    const std::string wanted = upper1252(expectedLine);
+    bool matched = false;
+    const bool opened = forEachLine(
+        platform_.files, database.pathOf(UserFile::Passwords),
+        [&](const std::string& line) { matched = matched || upper1252(line) == wanted; });
+    if (!opened) return std::nullopt;
+    return matched;
+}
+
+// The failure is on disk before the user is told, so the record survives however the program
+// is stopped.
+void AdminGate::failLogIn(const std::string& logMessage, const QString& text,
+                          const QString& title) {
+    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    static_cast<void>(logs.AppendLogLine(LogFile::Admin, logMessage));
+    platform_.messages.warn(text, title);
+    endProgram();
+}
+
+void AdminGate::Command3d2_Click() {
+    if (platform_.programEnd.ended()) return;
+    endProgram();
+}
+
+void AdminGate::reject() {
+    Command3d2_Click();
+}
+
+void AdminGate::closeEvent(QCloseEvent* event) {
+    if (!platform_.programEnd.ended()) endProgram();
+    event->accept();
+}
+
+void AdminGate::endProgram() {
+    platform_.programEnd.end();
+}
+
+void AdminGate::showMainWindow() {
+    mainWindow_.setEnabled(true);
+    mainWindow_.show();
+    mainWindow_.raise();
+    mainWindow_.activateWindow();
+}
+
+}  // namespace dw

@@ -1,0 +1,87 @@
+#pragma once
+// The administrator log-in dialog shared by the start-up log-in (startUpPassForm) and the lock
+// dialog (frmALock): a name box filled from aprefs.ini, a password box, OK and Exit. Only a
+// listed administrator whose password matches pfile.ini gets in; every failure ends the program.
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "app/session.h"
+#include "platform/platform.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dw {
+
+class AdminGate : public QDialog {
+    Q_OBJECT
+  public:
+    // Size of the dialog's client area in twips (15 twips = 1 pixel).
+    static constexpr int kWidthTwips = 2895;
+    static constexpr int kHeightTwips = 2175;
+
+    // Runs each time the dialog is shown (once per showing, queued after the show); public so
+    // that tests can run it at a moment of their choosing.
+    void form_activate();
+    // OK and Enter.
+    void Command3d1_Click();
+    // Exit and Esc.
+    void Command3d2_Click();
+
+  protected:
+    AdminGate(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent);
+
+    // Runs on the first showing, before the dialog appears.
+    virtual void Form_Load();
+    // Runs at the start of every activation, before the list is filled.
+    virtual void beforeActivate() {}
+    // A successful log-in: the dialog is already hidden.
+    virtual void admitted() = 0;
+    // The message when pfile.ini cannot be opened.
+    virtual QString pfileMissingText() const = 0;
+    // Ends the program; the caller returns at once.
+    virtual void endProgram();
+
+    void showMainWindow();
+    void clearEntries();
+
+    Platform& platform_;
+    Session& session_;
+    QWidget& mainWindow_;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc reaches QDialog as reject(): it is Exit, never a silent hide.
+    void reject() override;
+
+  private:
+    enum class AdminList { Filled, Empty, Failed };
+
+    void buildControls();
+    void installKeyPreview();
+    void centreOnScreen();
+    AdminList fillAdminList();
+    bool repairAdminFile();
+    bool isAdministrator(const std::string& name) const;
+    // nullopt when pfile.ini cannot be opened.
+    std::optional<bool> passwordMatches(const std::string& expectedLine) const;
+    void failLogIn(const std::string& logMessage, const QString& text, const QString& title);
+
+    QLabel* label1_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QPushButton* command3d2_ = nullptr;
+    QPushButton* command3d1_ = nullptr;
+
+    bool loaded_ = false;
+    bool activatePending_ = false;
+};
+
+}  // namespace dw

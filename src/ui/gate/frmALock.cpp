@@ -1,0 +1,34 @@
+#include "ui/gate/frmALock.h"
+
+#include "platform/qtext1252.h"
+
+namespace dw {
+
+frmALock::frmALock(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
+    : AdminGate(platform, session, mainWindow, parent) {
+    setObjectName(QStringLiteral("frmALock"));
+}
+
+// Each locking starts with the main window out of sight and nothing left from the last log-in.
+void frmALock::beforeActivate() {
+    mainWindow_.hide();
+    clearEntries();
+}
+
+// The main window reloads its list and counts when it becomes active.
+void frmALock::admitted() {
+    showMainWindow();
+}
+
+QString frmALock::pfileMissingText() const {
+    return QStringLiteral("Could not open ") +
+           fromCp1252(session_.installDir.display("\\DATA\\PFILE.INI")) +
+           QStringLiteral(".  Doorwarden will now exit.");
+}
+
+void frmALock::endProgram() {
+    mainWindow_.hide();
+    AdminGate::endProgram();
+}
+
+}  // namespace dw

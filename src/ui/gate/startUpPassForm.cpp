@@ -1,0 +1,30 @@
+#include "ui/gate/startUpPassForm.h"
+
+#include "platform/qtext1252.h"
+
+namespace dw {
+
+startUpPassForm::startUpPassForm(Platform& platform, Session& session, QWidget& mainWindow,
+                                 QWidget& splash, QWidget* parent)
+    : AdminGate(platform, session, mainWindow, parent), splash_(splash) {
+    setObjectName(QStringLiteral("startUpPassForm"));
+}
+
+void startUpPassForm::Form_Load() {
+    AdminGate::Form_Load();
+    splash_.hide();
+}
+
+void startUpPassForm::admitted() {
+    splash_.show();
+    splash_.raise();
+    splash_.activateWindow();
+}
+
+QString startUpPassForm::pfileMissingText() const {
+    return QStringLiteral("Could not open ") +
+           fromCp1252(session_.installDir.display("\\DATA\\PFILE.INI")) +
+           QStringLiteral(" (A required file).  Doorwarden will now exit.");
+}
+
+}  // namespace dw

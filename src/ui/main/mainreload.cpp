@@ -1,0 +1,127 @@
+// The reload of the main window: the user list and the eight counts, rebuilt from the files.
+#include <QLabel>
+#include <QListWidget>
+#include <algorithm>
+#include <utility>
+
+#include "logs/eventlogs.h"
+#include "platform/qtext1252.h"
+#include "ui/main/Main.h"
+
+namespace dw {
+namespace {
+
+QString shown(const InstallDir& dir, std::string_view relative) {
+    return fromCp1252(dir.display(relative));
+}
+
+}  // namespace
+
+void Main::reload() {
+    anotherWindowWasActive_ = false;
+    userList_->clear();
+    entryBytes_.clear();
+    for (QLabel* count :
+         {userNumber_, adminNumber_, disabledNumber_, cpassNumber_, mcpassNumber_}) {
+        count->setText(QStringLiteral("0"));
+    }
+    for (QLabel* count : {startNumber_, adminLNumber_, errorNumber_}) {
+        count->setText(QStringLiteral("-1"));
+    }
+
+    if (!fillUserList()) return;
+
+    // No repair path exists for the administrators' file: a missing one counts no one.
+    adminNumber_->setText(QString::number(users_.countEntries(UserFile::Admins).value_or(0)));
+
+    const InstallDir& dir = session_.installDir;
+    const std::pair<UserFile, QString> flagFiles[] = {
+        {UserFile::Disabled,
+         QStringLiteral("A required file, ") + shown(dir, messagePath(UserFile::Disabled)) +
+             QStringLiteral(", is missing.  Click OK to create a new file and try to continue.")},
+        {UserFile::CanChange,
+         QStringLiteral("An error occured while opening ") +
+             shown(dir, messagePath(UserFile::CanChange)) +
+             QStringLiteral(".  Doorwarden will create a new file, and try to resume.")},
+        {UserFile::MustChange,
+         QStringLiteral("An error occured while opening ") +
+             shown(dir, messagePath(UserFile::MustChange)) +
+             QStringLiteral(".  Doorwarden will create a new file, and try to resume.")},
+    };
+    QLabel* flagCounts[] = {disabledNumber_, cpassNumber_, mcpassNumber_};
+    for (std::size_t i = 0; i < std::size(flagFiles); ++i) {
+        const std::optional<long long> count =
+            countOrRecreate(flagFiles[i].first, flagFiles[i].second);
+        if (!count) return;  // the program has ended
+        flagCounts[i]->setText(QString::number(*count));
+    }
+
+    // A missing log shows -1, as an empty one does.
+    const EventLogs logs(platform_.files, dir, platform_.clock);
+    startNumber_->setText(QString::number(logs.countEvents(LogFile::Locker)));
+    adminLNumber_->setText(QString::number(logs.countEvents(LogFile::Admin)));
+    errorNumber_->setText(QString::number(logs.countEvents(LogFile::Error)));
+}
+
+bool Main::fillUserList() {
+    std::optional<std::vector<std::string>> lines = users_.readLines(UserFile::Names);
+    if (!lines) {
+        platform_.messages.show({QStringLiteral("A required file, ") +
+                                     shown(session_.installDir, messagePath(UserFile::Names)) +
+                                     QStringLiteral(", was not found.  Doorwarden will now exit."),
+                                 QStringLiteral("USERNAMS.INI Error")});
+        platform_.programEnd.end();
+        return false;
+    }
+
+    struct Entry {
+        QString text;
+        std::string bytes;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(lines->size());
+    for (std::string& line : *lines) {
+        if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
+        QString text = fromCp1252(line);
+        entries.push_back({std::move(text), std::move(line)});
+    }
+    // Sorted once here rather than item by item in the list: the list may hold many
+    // thousand users.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    });
+
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    entryBytes_.reserve(entries.size());
+    for (Entry& entry : entries) {
+        texts.push_back(std::move(entry.text));
+        entryBytes_.push_back(std::move(entry.bytes));
+    }
+    userList_->addItems(texts);
+    userNumber_->setText(QString::number(entryBytes_.size()));
+    return true;
+}
+
+std::optional<long long> Main::countOrRecreate(UserFile file, const QString& missingText) {
+    if (std::optional<long long> count = users_.countEntries(file)) return count;
+    platform_.messages.warn(missingText);
+    if (createEmptyFile(file)) {
+        if (std::optional<long long> count = users_.countEntries(file)) return count;
+    }
+    // Asking again could only repeat the same failure: the program cannot go on without it.
+    platform_.messages.warn(QStringLiteral("The file ") +
+                            shown(session_.installDir, messagePath(file)) +
+                            QStringLiteral(" cannot be created.  Doorwarden will now exit."));
+    platform_.programEnd.end();
+    return std::nullopt;
+}
+
+bool Main::createEmptyFile(UserFile file) {
+    // Opened for appending: a file that exists but could not be read keeps its content.
+    std::unique_ptr<OutputFile> created =
+        platform_.files.openWrite(users_.pathOf(file), WriteMode::Append);
+    return created && created->commit();
+}
+
+}  // namespace dw

@@ -1,0 +1,112 @@
+// The Qt services: starting the security program, the single-instance lock, ending.
+
+#include "platform/qtplatform.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSysInfo>
+#include <QThread>
+#include <QWidget>
+#include <filesystem>
+
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::TempInstall;
+
+bool waitForFile(const std::filesystem::path& file) {
+    QDeadlineTimer deadline(10000);
+    while (!std::filesystem::exists(file)) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class LauncherTest : public ::testing::Test {
+  protected:
+    void writeSecurityProgram(std::filesystem::perms permissions) {
+        install.write("secure.exe", "#!/bin/sh\necho started > \"$PWD/started.txt\"\n");
+        std::filesystem::permissions(install.root() / "secure.exe", permissions);
+    }
+    std::string securityCommand() const { return install.dir().text() + "\\secure.exe"; }
+
+    TempInstall install;
+    QtLauncher launcher{install.dir()};
+};
+
+TEST_F(LauncherTest, TheSecurityProgramStartsOnlyWhenItExistsAndMayBeRun) {
+    EXPECT_FALSE(launcher.start(securityCommand(), WindowStyle::NormalWithFocus));
+
+    writeSecurityProgram(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(launcher.start(securityCommand(), WindowStyle::NormalWithFocus));
+
+    writeSecurityProgram(std::filesystem::perms::owner_all);
+    ASSERT_TRUE(launcher.start(securityCommand(), WindowStyle::NormalWithFocus));
+    // It runs in the installation directory, without being waited for.
+    EXPECT_TRUE(waitForFile(install.root() / "started.txt"));
+}
+
+TEST_F(LauncherTest, CommandLinesItDoesNotKnowAreRefused) {
+    writeSecurityProgram(std::filesystem::perms::owner_all);
+    for (const std::string& command :
+         {install.dir().text() + "\\secure.exe /N", install.dir().text() + "\\other.exe",
+          std::string("/bin/sh"),
+          std::string("notepad ") + install.dir().text() + "\\nothing.txt"}) {
+        EXPECT_FALSE(launcher.start(command, WindowStyle::NormalWithFocus)) << command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(install.root() / "started.txt"));
+}
+
+TEST(LockFileSingleInstance, OnlyTheFirstCopyOfAProgramFileRuns) {
+    const QString program = QStringLiteral("/nonexistent/dw-single-instance-test/doorwarden-admin");
+    QFile::remove(LockFileSingleInstance::lockFilePath(program));
+    {
+        LockFileSingleInstance first(program);
+        EXPECT_FALSE(first.anotherCopyRunning());
+        EXPECT_FALSE(first.anotherCopyRunning());  // asking again does not change the answer
+
+        LockFileSingleInstance second(program);
+        EXPECT_TRUE(second.anotherCopyRunning());
+
+        LockFileSingleInstance elsewhere(program + QStringLiteral("-other"));
+        EXPECT_FALSE(elsewhere.anotherCopyRunning());
+    }
+    LockFileSingleInstance afterTheFirstEnded(program);
+    EXPECT_FALSE(afterTheFirstEnded.anotherCopyRunning());
+}
+
+TEST(LockFileSingleInstance, ALockLeftByACopyThatCrashedIsTakenOver) {
+    const QString program = QStringLiteral("/nonexistent/dw-stale-lock-test/doorwarden-admin");
+    const QString lockPath = LockFileSingleInstance::lockFilePath(program);
+    {
+        // What QLockFile leaves behind: process id, program name, host name.
+        QFile stale(lockPath);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stale.write("4194303\ndoorwarden-admin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    LockFileSingleInstance next(program);
+    EXPECT_FALSE(next.anotherCopyRunning());
+}
+
+TEST(QtProgramEnd, EndingHidesEveryWindowAndIsRemembered) {
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    QtProgramEnd programEnd;
+    ASSERT_FALSE(programEnd.ended());
+
+    programEnd.end();
+
+    EXPECT_TRUE(programEnd.ended());
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,360 @@
+// The User Options dialog driven through its widgets, with the files compared byte for byte.
+#include <functional>
+#include <memory>
+
+#include "ui/editor/editortestkit.h"
+#include "ui/editor/userOpsForm.h"
+
+namespace dw::test {
+namespace {
+
+class UserOpsFormTest : public EditorTest {
+  protected:
+    UserOpsFormTest() {
+        // bob: administrator, may change the password, repair account.
+        // bobby: may not log in, may change and must change the password.
+        // dee: no entry in any flag file.
+        install.write("data/usernams.ini", crlf({"bob", "bobby", "dee"}));
+        install.write("data/pfile.ini",
+                      crlf({passwordLine("BOB", "100"), passwordLine("BOBBY", "200"),
+                            passwordLine("DEE", "0")}));
+        install.write("data/aprefs.ini", crlf({"bob"}));
+        install.write("data/disable.ini", crlf({"bobby"}));
+        install.write("data/cpass.ini", crlf({"bob", "bobby"}));
+        install.write("data/mcpass.ini", crlf({"bobby"}));
+        install.write("data/repair.ini", crlf({"bob"}));
+        form = std::make_unique<userOpsForm>(fake.platform, session, mainWindow);
+    }
+
+    // As the main window's Open command does it.
+    void openFor(const std::string& user) {
+        session.currentUser = user;
+        mainWindow.setEnabled(false);
+        form->show();
+    }
+
+    bool checked(const char* name) { return checkBox(*form, name)->isChecked(); }
+    QString text(const char* box) { return textBox(*form, box)->text(); }
+
+    void expectClosed() {
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(mainWindow.isEnabled());
+    }
+
+    std::unique_ptr<userOpsForm> form;
+};
+
+TEST_F(UserOpsFormTest, SavingUnchangedRewritesTheFlagFilesAlikeAndLogsTheRights) {
+    const struct {
+        std::string user;
+        bool admin, logIn, change, mustChange, repair;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"bob",
+         true,
+         true,
+         true,
+         false,
+         true,
+         {"   - User is administrator -> 'bob'", "   - User can log in -> 'bob'",
+          "   - User can change password -> 'bob'"}},
+        {"BOBBY",
+         false,
+         false,
+         true,
+         true,
+         false,
+         {"   - User can't log in -> 'BOBBY'", "   - User can change password -> 'BOBBY'",
+          "   - User must change password -> 'BOBBY'"}},
+        {"dee",
+         false,
+         true,
+         false,
+         false,
+         false,
+         {"   - User can log in -> 'dee'", "   - User can't change password -> 'dee'"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        install.write("logs/admin.txt", "");
+        auto before = snapshot();
+        openFor(c.user);
+        EXPECT_EQ(text("userName"), QString::fromStdString(c.user));
+        EXPECT_EQ(text("userPass"), "544370");
+        EXPECT_EQ(text("userConfirm"), "454466");
+        EXPECT_EQ(checked("isAdmin"), c.admin);
+        EXPECT_EQ(checked("logIn"), c.logIn);
+        EXPECT_EQ(checked("allowChangePass"), c.change);
+        EXPECT_EQ(checked("mustChangePass"), c.mustChange);
+        EXPECT_EQ(checked("repair"), c.repair);
+        EXPECT_EQ(form->focusWidget(), textBox(*form, "userName"));
+
+        click(*form, "saveButton");
+        expectClosed();
+        std::string expectedLog;
+        for (const std::string& message : c.log) expectedLog += logLine(message);
+        EXPECT_EQ(adminLog(), expectedLog);
+        for (const char* file : {"aprefs", "disable", "cpass", "mcpass", "repair"}) {
+            const std::string ini = std::string(file) + ".ini";
+            EXPECT_EQ(data(ini), before["data/" + ini]) << ini;
+            EXPECT_TRUE(dataExists(std::string(file) + ".old")) << file << " was not rewritten";
+        }
+        EXPECT_EQ(data("usernams.ini"), before["data/usernams.ini"]);
+        EXPECT_EQ(data("pfile.ini"), before["data/pfile.ini"]);
+        EXPECT_FALSE(dataExists("usernams.old"));
+        EXPECT_FALSE(dataExists("pfile.old"));
+    }
+    EXPECT_TRUE(fake.messages.shown().empty());
+}
+
+TEST_F(UserOpsFormTest, APasswordTypedIntoOneBoxOnlyIsRefused) {
+    const auto before = snapshot();
+    openFor("bob");
+    type(*form, "userPass", "secret", true);
+    fake.messages.expect("Passwords Don't Match",
+                         "The passwords in the Password box and in the Confirm box do not match.  "
+                         "Please re-type them.");
+    click(*form, "saveButton");
+
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(text("userPass"), "secret");
+    EXPECT_EQ(text("userConfirm"), "454466");
+    EXPECT_EQ(form->focusWidget(), textBox(*form, "userPass"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(mainWindow.isEnabled());
+}
+
+TEST_F(UserOpsFormTest, APasswordTypedIntoBothBoxesReplacesTheCode) {
+    const struct {
+        const char* label;
+        QString password;  // typed into Password unless empty
+        QString confirm;   // typed into Confirm
+        std::string code;
+    } cases[] = {
+        // abc: (97 + 98 + 99) * 20
+        {"both boxes", "abc", "abc", "5880"},
+        // Only Confirm edited, to the Password box's placeholder: the pair matches.
+        {"placeholder", "", "544370", "6220"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        install.write("logs/admin.txt", "");
+        openFor("bob");
+        if (!c.password.isEmpty()) type(*form, "userPass", c.password, true);
+        type(*form, "userConfirm", c.confirm, true);
+        click(*form, "saveButton");
+
+        expectClosed();
+        EXPECT_EQ(data("pfile.ini"),
+                  crlf({passwordLine("BOB", c.code), passwordLine("BOBBY", "200"),
+                        passwordLine("DEE", "0")}));
+        EXPECT_EQ(adminLog(), logLine("   - Password change on user 'bob'") +
+                                  logLine("   - User is administrator -> 'bob'") +
+                                  logLine("   - User can log in -> 'bob'") +
+                                  logLine("   - User can change password -> 'bob'"));
+    }
+}
+
+TEST_F(UserOpsFormTest, RenamingToTheSameNameInAnotherCaseIsRefused) {
+    const auto before = snapshot();
+    openFor("bob");
+    type(*form, "userName", "Bob", true);
+    fake.messages.expect("User Already Exists",
+                         "That user already exists.  Please choose a different name.");
+    click(*form, "saveButton");
+
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(text("userName"), "bob");
+    EXPECT_EQ(form->focusWidget(), textBox(*form, "userName"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(UserOpsFormTest, RenamingChangesOnlyThatUsersLinesAndTheRepairRightFollows) {
+    const struct {
+        const char* label;
+        bool keepRepair;
+        std::string repairAfter;
+    } cases[] = {
+        {"repair kept", true, crlf({"carol"})},
+        {"repair cleared", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        install.write("data/usernams.ini", crlf({"bob", "bobby", "dee"}));
+        install.write("data/pfile.ini",
+                      crlf({passwordLine("BOB", "100"), passwordLine("BOBBY", "200"),
+                            passwordLine("DEE", "0")}));
+        install.write("data/aprefs.ini", crlf({"bob"}));
+        install.write("data/cpass.ini", crlf({"bob", "bobby"}));
+        install.write("data/repair.ini", crlf({"bob"}));
+        install.write("logs/admin.txt", "");
+        openFor("bob");
+        type(*form, "userName", "carol", true);
+        if (!c.keepRepair) toggle(*form, "repair");
+        click(*form, "saveButton");
+
+        expectClosed();
+        EXPECT_EQ(session.currentUser, "carol");
+        EXPECT_EQ(data("usernams.ini"), crlf({"carol", "bobby", "dee"}));
+        EXPECT_EQ(data("pfile.ini"),
+                  crlf({passwordLine("CAROL", "100"), passwordLine("BOBBY", "200"),
+                        passwordLine("DEE", "0")}));
+        EXPECT_EQ(data("aprefs.ini"), crlf({"carol"}));
+        EXPECT_EQ(data("disable.ini"), crlf({"bobby"}));
+        EXPECT_EQ(data("cpass.ini"), crlf({"bobby", "carol"}));
+        EXPECT_EQ(data("mcpass.ini"), crlf({"bobby"}));
+        EXPECT_EQ(data("repair.ini"), c.repairAfter);
+        EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'") +
+                                  logLine("   - User is administrator -> 'carol'") +
+                                  logLine("   - User can log in -> 'carol'") +
+                                  logLine("   - User can change password -> 'carol'"));
+    }
+}
+
+TEST_F(UserOpsFormTest, ARenameStoppedByThePasswordCheckIsFinishedByTheNextSave) {
+    openFor("bob");
+    type(*form, "userName", "carol", true);
+    type(*form, "userPass", "x", true);
+    fake.messages.expect("Passwords Don't Match",
+                         "The passwords in the Password box and in the Confirm box do not match.  "
+                         "Please re-type them.");
+    click(*form, "saveButton");
+    fake.messages.verifyAllShown();
+
+    // The rename stays written; the rights are not.
+    EXPECT_EQ(data("usernams.ini"), crlf({"carol", "bobby", "dee"}));
+    EXPECT_EQ(data("aprefs.ini"), crlf({"bob"}));
+    EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'"));
+    EXPECT_TRUE(form->isVisible());
+
+    // The second Save does not test the name again, and the flag files drop the old name.
+    type(*form, "userConfirm", "x", true);
+    click(*form, "saveButton");
+    expectClosed();
+    EXPECT_EQ(data("pfile.ini"), crlf({passwordLine("CAROL", "2400"), passwordLine("BOBBY", "200"),
+                                       passwordLine("DEE", "0")}));
+    EXPECT_EQ(data("aprefs.ini"), crlf({"carol"}));
+    EXPECT_EQ(data("cpass.ini"), crlf({"bobby", "carol"}));
+    EXPECT_EQ(data("repair.ini"), crlf({"carol"}));
+    EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'") +
+                              logLine("   - Password change on user 'carol'") +
+                              logLine("   - User is administrator -> 'carol'") +
+                              logLine("   - User can log in -> 'carol'") +
+                              logLine("   - User can change password -> 'carol'"));
+}
+
+TEST_F(UserOpsFormTest, AUserNoLongerListedIsReportedAndTheDialogNeverShows) {
+    const auto before = snapshot();
+    fake.messages.expect("User Not Found", "The user was not found.");
+    openFor("zed");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(lastIcon(fake.messages), MessageIcon::Exclamation);
+    expectClosed();
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UserOpsFormTest, NamesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten) {
+    const auto before = snapshot();
+    openFor("bob");
+    for (const UnsafeName& c : kUnsafeNames) {
+        SCOPED_TRACE(c.label);
+        textBox(*form, "userName")->setText(c.name);
+        fake.messages.expect("Invalid User Name", c.reason);
+        click(*form, "saveButton");
+        fake.messages.verifyAllShown();
+        EXPECT_EQ(text("userName"), c.name);
+    }
+    type(*form, "userName", "", true);
+    fake.messages.expect("Blank User", "A user cannot be given a blank name.  Please type a name.");
+    click(*form, "saveButton");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(UserOpsFormTest, AFlagFileThatCannotBeRewrittenStopsWithOneMessageAndNoLineForIt) {
+    makeReadOnly("mcpass.ini");
+    openFor("bob");
+    toggle(*form, "mustChangePass");
+    fake.messages.expect("Doorwarden Pro", failedWriteText("\\DATA\\MCPASS.INI"));
+    click(*form, "saveButton");
+
+    EXPECT_EQ(data("mcpass.ini"), crlf({"bobby"}));
+    EXPECT_FALSE(dataExists("repair.old"));  // nothing after the failure
+    EXPECT_EQ(adminLog(), logLine("   - User is administrator -> 'bob'") +
+                              logLine("   - User can log in -> 'bob'") +
+                              logLine("   - User can change password -> 'bob'"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(UserOpsFormTest, EscCancelAndTheCloseBoxLeaveWithoutWritingEnterSaves) {
+    const auto before = snapshot();
+    const struct {
+        const char* label;
+        std::function<void(QWidget&)> leave;
+    } ways[] = {
+        {"Esc", [](QWidget& f) { QTest::keyClick(textBox(f, "userConfirm"), Qt::Key_Escape); }},
+        {"Cancel", [](QWidget& f) { click(f, "command3d2"); }},
+        {"close box", [](QWidget& f) { f.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.label);
+        openFor("bob");
+        type(*form, "userName", "carol", true);
+        toggle(*form, "isAdmin");
+        way.leave(*form);
+        expectClosed();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(text("userName"), "carol");  // kept until the next opening replaces it
+    }
+
+    openFor("bob");
+    EXPECT_EQ(text("userName"), "bob");
+    EXPECT_TRUE(checked("isAdmin"));
+    QPushButton* cancel = control<QPushButton>(*form, "command3d2");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);  // Enter runs Save wherever the focus is
+    expectClosed();
+    EXPECT_NE(adminLog(), "");
+}
+
+TEST_F(UserOpsFormTest, ControlsCarryTheirNamesCaptionsTipsAndTabOrder) {
+    openFor("bob");
+    EXPECT_EQ(form->windowTitle(), "User Options");
+    const struct {
+        const char* name;
+        QString caption;
+        QString tip;
+    } buttons[] = {
+        {"saveButton", "&Save", "Save the current options."},
+        {"command3d2", "&Cancel", "Cancel all changes."},
+        {"isAdmin", "&Administrator", "If the user is an administrator, this box will be checked."},
+        {"logIn", "Allow User to &Log In",
+         "If the user is allowed to log in, this box will be checked."},
+        {"allowChangePass", "Allow User to Change &Password",
+         "If the user is allowed to change their password, this box will be checked."},
+        {"mustChangePass", "&Must Change Password at Next Login",
+         "If the user must change their password at their next login, this box will be checked."},
+        {"repair", "&Repair Account",
+         "Check this box to allow the user to disable Doorwarden for repairs."},
+    };
+    for (const auto& b : buttons) {
+        auto* button = control<QAbstractButton>(*form, b.name);
+        EXPECT_EQ(button->text(), b.caption) << b.name;
+        EXPECT_EQ(button->toolTip(), b.tip) << b.name;
+    }
+    EXPECT_TRUE(control<QPushButton>(*form, "saveButton")->isDefault());
+    EXPECT_EQ(textBox(*form, "userConfirm")->toolTip(), "Enter the user's password again here.");
+    for (const char* box : {"userName", "userPass", "userConfirm"}) {
+        EXPECT_EQ(textBox(*form, box)->maxLength(), 18) << box;
+    }
+    EXPECT_EQ(textBox(*form, "userPass")->echoMode(), QLineEdit::Password);
+
+    const std::vector<std::string> expected{
+        "userName",        "userPass",       "userConfirm", "isAdmin",    "logIn",
+        "allowChangePass", "mustChangePass", "saveButton",  "command3d2", "repair"};
+    EXPECT_EQ(tabOrder(textBox(*form, "userName")), expected);
+    expectNoClippedText(*form);
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,175 @@
+// The Delete command of the main window: selected users leave every per-user file, one log line
+// each, with an optional question per user.
+#include <filesystem>
+
+#include "ui/main/mainfixture.h"
+
+namespace dw::test {
+namespace {
+
+const std::string kCleared = "12-07-1999   14:05:09   - Log cleared\r\n";
+
+std::string deletedLine(const std::string& name) {
+    return "12-07-1999   14:05:09   - User deleted - '" + name + "'\r\n";
+}
+
+QString question(const char* name) {
+    return QStringLiteral("Are you sure you want to delete ") + name + "?";
+}
+
+class MainDeleteTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        install.write("data/usernams.ini", crlf({"carol", "Bobby", "Bob", "alice"}));
+        install.write("data/pfile.ini", crlf({"CAROL\xB5"
+                                              "1",
+                                              "BOBBY\xB5"
+                                              "2",
+                                              "BOB\xB5"
+                                              "3",
+                                              "ALICE\xB5"
+                                              "4"}));
+        install.write("data/aprefs.ini", crlf({"BOB", "Bobby"}));
+        install.write("data/disable.ini", crlf({"bobby", "carol"}));
+        install.write("data/cpass.ini", crlf({"Bob", "alice", "Bobby"}));
+        install.write("data/mcpass.ini", crlf({"bob"}));
+        install.write("data/repair.ini", crlf({"Bob", "carol"}));
+        install.write("logs/admin.txt", kCleared);
+        showMain();
+        // The list reads alice, Bob, Bobby, carol.
+    }
+
+    void pressDelete() { QTest::keyClick(list(), Qt::Key_Delete); }
+};
+
+TEST_F(MainDeleteTest, DeletingBobKeepsBobbyInEveryFile) {
+    session.confirmOnDelete = "0";
+    select({1});
+    list()->setFocus();
+
+    pressDelete();
+
+    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"carol", "Bobby", "alice"}));
+    EXPECT_EQ(install.read("data/pfile.ini"), crlf({"CAROL\xB5"
+                                                    "1",
+                                                    "BOBBY\xB5"
+                                                    "2",
+                                                    "ALICE\xB5"
+                                                    "4"}));
+    EXPECT_EQ(install.read("data/aprefs.ini"), crlf({"Bobby"}));
+    EXPECT_EQ(install.read("data/disable.ini"), crlf({"bobby", "carol"}));
+    EXPECT_EQ(install.read("data/cpass.ini"), crlf({"alice", "Bobby"}));
+    EXPECT_EQ(install.read("data/mcpass.ini"), "");
+    EXPECT_EQ(install.read("data/repair.ini"), crlf({"carol"}));
+    EXPECT_EQ(install.read("logs/admin.txt"), kCleared + deletedLine("Bob"));
+    EXPECT_EQ(session.currentUser, "Bob");
+    EXPECT_EQ(listed(), QStringList({"alice", "Bobby", "carol"}));
+    EXPECT_EQ(text("adminLNumber"), "1");
+}
+
+TEST_F(MainDeleteTest, WithConfirmationOffEverySelectedUserGoesInListOrder) {
+    session.confirmOnDelete = "0";
+    select({3, 0, 2});
+
+    action("deleteMenu")->trigger();
+
+    EXPECT_TRUE(fake.messages.shown().empty());
+    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"Bob"}));
+    EXPECT_EQ(install.read("logs/admin.txt"),
+              kCleared + deletedLine("alice") + deletedLine("Bobby") + deletedLine("carol"));
+    EXPECT_EQ(install.read("data/repair.ini"), crlf({"Bob"}));
+    EXPECT_EQ(listed(), QStringList({"Bob"}));
+    EXPECT_EQ(session.currentUser, "carol");
+}
+
+TEST_F(MainDeleteTest, AnswerNoStopsTheWalkAfterTheUsersAlreadyDeleted) {
+    session.confirmOnDelete = "";  // never set: the question is asked
+    select({0, 1, 3});
+    fake.messages.expect("Delete User", question("alice"), MessageAnswer::Yes);
+    fake.messages.expect("Delete User", question("Bob"), MessageAnswer::No);
+
+    action("deleteMenu")->trigger();
+
+    fake.messages.verifyAllShown();
+    ASSERT_EQ(fake.messages.shown().size(), 2u);  // no question about carol
+    const Message& asked = fake.messages.shown().front();
+    EXPECT_EQ(asked.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, MessageAnswer::No);
+    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"carol", "Bobby", "Bob"}));
+    EXPECT_EQ(install.read("data/cpass.ini"), crlf({"Bob", "Bobby"}));
+    EXPECT_EQ(install.read("logs/admin.txt"), kCleared + deletedLine("alice"));
+    EXPECT_EQ(session.currentUser, "Bob");
+    EXPECT_EQ(listed(), QStringList({"Bob", "Bobby", "carol"}));
+}
+
+TEST_F(MainDeleteTest, SelectAllThenDeleteAsksForEveryUser) {
+    session.confirmOnDelete = "1";
+    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    for (const char* name : {"alice", "Bob", "Bobby", "carol"}) {
+        fake.messages.expect("Delete User", question(name), MessageAnswer::Yes);
+    }
+
+    pressDelete();
+
+    EXPECT_EQ(install.read("data/usernams.ini"), "");
+    EXPECT_EQ(install.read("data/repair.ini"), "");
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(text("userNumber"), "0");
+    EXPECT_EQ(text("adminLNumber"), "4");
+}
+
+TEST_F(MainDeleteTest, NobodySelectedTouchesNoFile) {
+    const std::string names = install.read("data/usernams.ini");
+    fake.messages.expect("Nobody Selected", "Please select somebody first.");
+    child<LogLabel>("Label6")->setHighlighted(true);
+
+    action("deleteMenu")->trigger();
+
+    EXPECT_EQ(install.read("data/usernams.ini"), names);
+    EXPECT_EQ(install.read("logs/admin.txt"), kCleared);
+    EXPECT_FALSE(install.exists("data/usernams.old"));
+    EXPECT_FALSE(child<LogLabel>("Label6")->isHighlighted());
+}
+
+TEST_F(MainDeleteTest, AFileThatCannotBeRewrittenStopsTheCommandWithOneMessage) {
+    session.confirmOnDelete = "0";
+    // A directory where the rewrite of cpass.ini wants its temporary file.
+    std::filesystem::create_directory(install.root() / "data" / "cpass.tmp");
+    select({0, 1});
+    fake.messages.expect("Doorwarden Pro",
+                         QString::fromStdString("The file " + install.dir().text() +
+                                                "/DATA/CPASS.INI could not be changed.  The "
+                                                "deletion was stopped."));
+
+    action("deleteMenu")->trigger();
+
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(install.read("data/cpass.ini"), crlf({"Bob", "alice", "Bobby"}));
+    // No line claims a deletion that did not finish, and Bob was not started on.
+    EXPECT_EQ(install.read("logs/admin.txt"), kCleared);
+    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"carol", "Bobby", "Bob"}));
+    EXPECT_EQ(install.read("data/mcpass.ini"), crlf({"bob"}));
+    EXPECT_EQ(listed(), QStringList({"Bob", "Bobby", "carol"}));  // reloaded all the same
+}
+
+TEST_F(MainDeleteTest, RepairFileThatCannotBeRewrittenIsReported) {
+    session.confirmOnDelete = "0";
+    std::filesystem::create_directory(install.root() / "data" / "repair.tmp");
+    select({1, 3});
+    fake.messages.expect("Doorwarden Pro",
+                         QString::fromStdString("The file " + install.dir().text() +
+                                                "/DATA/REPAIR.INI could not be changed.  The "
+                                                "deletion was stopped."));
+
+    action("deleteMenu")->trigger();
+
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(install.read("logs/admin.txt"), kCleared + deletedLine("Bob"));
+    EXPECT_EQ(install.read("data/repair.ini"), crlf({"Bob", "carol"}));
+    EXPECT_EQ(listed(), QStringList({"alice", "Bobby", "carol"}));
+}
+
+}  // namespace
+}  // namespace dw::test

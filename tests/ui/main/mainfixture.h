@@ -1,0 +1,70 @@
+#pragma once
+// A main window over a scratch installation with the platform fakes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "app/session.h"
+#include "fakes/fakeplatform.h"
+#include "support/tempinstall.h"
+#include "ui/main/Main.h"
+#include "ui/main/loglabel.h"
+
+namespace dw::test {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    // Every file the window reads, present and empty, so each test writes only what it needs.
+    void SetUp() override {
+        for (const char* file :
+             {"data/usernams.ini", "data/pfile.ini", "data/aprefs.ini", "data/disable.ini",
+              "data/cpass.ini", "data/mcpass.ini", "data/repair.ini", "logs/admin.txt",
+              "logs/locker.txt", "logs/errorlog.txt"}) {
+            install.write(file, "");
+        }
+    }
+
+    Main& showMain() {
+        main = std::make_unique<Main>(fake.platform, session);
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        return *main;
+    }
+
+    template <typename T = QWidget>
+    T* child(const char* name) const {
+        T* found = main->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QString text(const char* labelName) const { return child<QLabel>(labelName)->text(); }
+    QListWidget* list() const { return child<QListWidget>("userList"); }
+
+    QStringList listed() const {
+        QStringList names;
+        for (int row = 0; row < list()->count(); ++row) names << list()->item(row)->text();
+        return names;
+    }
+
+    // Selects exactly the entries at `rows`.
+    void select(std::initializer_list<int> rows) const {
+        list()->clearSelection();
+        for (int row : rows) list()->item(row)->setSelected(true);
+    }
+
+    QAction* action(const char* name) const { return child<QAction>(name); }
+
+    TempInstall install;
+    FakePlatform fake;
+    Session session{install.dir()};
+    std::unique_ptr<Main> main;
+};
+
+}  // namespace dw::test

@@ -1,0 +1,291 @@
+// The main window's menus, pictures, log labels and the commands behind them that need no
+// dialog.
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+
+#include "ui/main/mainfixture.h"
+
+namespace dw::test {
+namespace {
+
+// The whole menu bar, one line per item: indentation for depth, then name|caption|shortcut;
+// "-" is a separator.
+const QStringList kMenuTable = {
+    "fileMenu|&File|",
+    "  newMenu|&New...|Ctrl+N",
+    "  openMenu|&Open...|Ctrl+O",
+    "  deleteMenu|&Delete|Del",
+    "  -",
+    "  bkupMenu|&Backup...|Ctrl+B",
+    "  restoreMenu|&Restore...|Ctrl+R",
+    "  mnuCheckDB|&Check DB...|Ctrl+D",
+    "  -",
+    "  logsMenu|&Logs|",
+    "    lockerLogMenu|View &Login Events|Ctrl+G",
+    "    adminLogMenu|View &Admin Log|Ctrl+L",
+    "    errorLogMenu|View &Error Log|Ctrl+E",
+    "    -",
+    "    clearLogsMenu|&Clear All Logs|",
+    "  -",
+    "  exitMenu|E&xit|",
+    "editMenu|&Edit|",
+    "  cutMenu|Cu&t|Ctrl+X",
+    "  copyMenu|&Copy|Ctrl+C",
+    "  pasteMenu|&Paste|Ctrl+V",
+    "  selectAll|Select &All|Ctrl+A",
+    "  -",
+    "  prefsMenu|Pre&ferences...|Ctrl+P",
+    "helpMenu|&Help|",
+    "  docs|&Documentation|F1",
+    "  -",
+    "  aboutMenu|&About....|",
+};
+
+void describe(const QList<QAction*>& actions, const QString& indent, QStringList& out) {
+    for (QAction* item : actions) {
+        if (item->isSeparator()) {
+            out << indent + "-";
+            continue;
+        }
+        const QString name = item->menu() ? item->menu()->objectName() : item->objectName();
+        out << indent + name + "|" + item->text() + "|" + item->shortcut().toString();
+        if (item->menu()) describe(item->menu()->actions(), indent + "  ", out);
+    }
+}
+
+class MainMenuTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        install.write("data/usernams.ini", crlf({"carol", "Bob", "alice"}));
+        showMain();
+    }
+
+    std::string viewCommand(const char* relative) const {
+        return "notepad " + install.dir().text() + relative;
+    }
+};
+
+TEST_F(MainMenuTest, MenuBarHoldsEveryItemInOrder) {
+    QStringList described;
+    describe(main->menuBar()->actions(), "", described);
+    EXPECT_EQ(described, kMenuTable);
+    EXPECT_EQ(main->windowTitle(), "Doorwarden Professional");
+}
+
+TEST_F(MainMenuTest, CutIsAlwaysDisabledAndCommandsWithoutTheirDialogWaitDisabled) {
+    for (const char* name :
+         {"cutMenu", "bkupMenu", "restoreMenu", "mnuCheckDB", "prefsMenu", "aboutMenu"}) {
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"Image4", "Image5"}) {
+        EXPECT_FALSE(child(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"Image1", "Image2", "Image3", "Picture1"}) {
+        EXPECT_TRUE(child(name)->isEnabled()) << name;
+    }
+    for (const char* name :
+         {"newMenu", "openMenu", "deleteMenu", "lockerLogMenu", "adminLogMenu", "errorLogMenu",
+          "clearLogsMenu", "exitMenu", "copyMenu", "pasteMenu", "selectAll", "docs"}) {
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+    }
+}
+
+TEST_F(MainMenuTest, ViewCommandsStartTheEditorMaximizedOnTheFile) {
+    struct Case {
+        const char* item;
+        const char* relative;
+    };
+    const Case cases[] = {{"lockerLogMenu", "\\logs\\locker.txt"},
+                          {"adminLogMenu", "\\logs\\admin.txt"},
+                          {"errorLogMenu", "\\logs\\errorlog.txt"},
+                          {"docs", "\\readme.txt"}};
+    for (const Case& c : cases) {
+        fake.launcher.started.clear();
+        action(c.item)->trigger();
+        ASSERT_EQ(fake.launcher.started.size(), 1u) << c.item;
+        EXPECT_EQ(fake.launcher.started[0].first, viewCommand(c.relative));
+        EXPECT_EQ(fake.launcher.started[0].second, WindowStyle::MaximizedWithFocus);
+    }
+}
+
+TEST_F(MainMenuTest, ShortcutsReachTheViewCommands) {
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(list(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(list(), Qt::Key_F1);
+    ASSERT_EQ(fake.launcher.started.size(), 3u);
+    EXPECT_EQ(fake.launcher.started[0].first, viewCommand("\\logs\\admin.txt"));
+    EXPECT_EQ(fake.launcher.started[1].first, viewCommand("\\logs\\locker.txt"));
+    EXPECT_EQ(fake.launcher.started[2].first, viewCommand("\\readme.txt"));
+}
+
+TEST_F(MainMenuTest, EditorThatDoesNotStartIsReportedAndTheProgramGoesOn) {
+    fake.launcher.succeeds = false;
+    fake.messages.expect(
+        "Doorwarden Pro",
+        QString::fromStdString("The text editor could not be started with the command line:  " +
+                               viewCommand("\\logs\\errorlog.txt")));
+    action("errorLogMenu")->trigger();
+    EXPECT_FALSE(fake.programEnd.ended());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MainMenuTest, ClearAllLogsLeavesOneIdenticalLineInEachLog) {
+    install.write("logs/admin.txt", crlf({"a", "b", "c"}));
+    install.write("logs/locker.txt", crlf({"l"}));
+    install.remove("logs/errorlog.txt");
+    main->reload();
+    ASSERT_EQ(text("adminLNumber"), "2");
+    fake.messages.expect("Logs Cleared", "All logs have been cleared.");
+
+    action("clearLogsMenu")->trigger();
+
+    const std::string line = "12-07-1999   14:05:09   - Log cleared\r\n";
+    EXPECT_EQ(install.read("logs/admin.txt"), line);
+    EXPECT_EQ(install.read("logs/locker.txt"), line);
+    EXPECT_EQ(install.read("logs/errorlog.txt"), line);
+    EXPECT_EQ(fake.messages.shown().at(0).icon, MessageIcon::Information);
+    for (const char* count : {"startNumber", "adminLNumber", "errorNumber"}) {
+        EXPECT_EQ(text(count), "0") << count;
+    }
+}
+
+TEST_F(MainMenuTest, ExitEscapeAndCloseBoxEndTheProgramWithoutALogLine) {
+    const std::string logBefore = crlf({"12-07-1999   14:05:09   - Log cleared"});
+    install.write("logs/admin.txt", logBefore);
+    struct Case {
+        const char* how;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Exit", [&] { action("exitMenu")->trigger(); }},
+        {"Esc", [&] { QTest::keyClick(list(), Qt::Key_Escape); }},
+        {"close box", [&] { main->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fake.programEnd.endCount = 0;
+        showMain();
+        list()->setFocus();
+        c.run();
+        EXPECT_EQ(fake.programEnd.endCount, 1);
+        EXPECT_FALSE(main->isVisible());
+    }
+    EXPECT_EQ(install.read("logs/admin.txt"), logBefore);
+}
+
+TEST_F(MainMenuTest, RightButtonOverTheListPopsUpTheFileMenu) {
+    QWidget* viewport = list()->viewport();
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "fileMenu");
+    EXPECT_EQ(popup->pos(), viewport->mapToGlobal(at));
+    popup->close();
+}
+
+TEST_F(MainMenuTest, PicturesSitAtTheirPlacesAndMoveWhilePressed) {
+    const std::pair<const char*, QPoint> rest[] = {
+        {"Image1", {8, 8}},   {"Image2", {80, 8}},  {"Image3", {152, 8}},
+        {"Image4", {224, 8}}, {"Image5", {288, 8}}, {"Picture1", {352, 8}},
+    };
+    for (const auto& [name, at] : rest) EXPECT_EQ(child(name)->pos(), at) << name;
+
+    // 2280,120 twips at rest, 2310,150 while the button is held.
+    QWidget* deletePicture = child("Image3");
+    QTest::mousePress(deletePicture, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(deletePicture->pos(), QPoint(154, 10));
+    QTest::mouseRelease(deletePicture, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(deletePicture->pos(), QPoint(152, 8));
+
+    QTest::mousePress(deletePicture, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(deletePicture->pos(), QPoint(154, 10));
+    fake.messages.expect("Nobody Selected", "Please select somebody first.");
+    QTest::mouseRelease(deletePicture, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(deletePicture->pos(), QPoint(152, 8));
+    fake.messages.verifyAllShown();
+}
+
+TEST_F(MainMenuTest, PicturesAndCountsAreNamedForAssistiveTechnology) {
+    const std::pair<const char*, QString> pictures[] = {
+        {"Image1", "New..."},         {"Image2", "Open..."}, {"Image3", "Delete..."},
+        {"Image4", "Preferences..."}, {"Image5", "Logs..."}, {"Picture1", "Lock Administration."},
+    };
+    for (const auto& [name, tip] : pictures) {
+        EXPECT_EQ(child(name)->toolTip(), tip);
+        EXPECT_EQ(child(name)->accessibleName(), tip);
+    }
+    const std::pair<const char*, const char*> rows[] = {
+        {"totalUsersLabel", "userNumber"}, {"Label1", "adminNumber"},  {"Label2", "disabledNumber"},
+        {"Label3", "cpassNumber"},         {"Label4", "mcpassNumber"}, {"Label5", "startNumber"},
+        {"Label6", "adminLNumber"},        {"Label7", "errorNumber"},
+    };
+    for (const auto& [caption, count] : rows) {
+        EXPECT_EQ(child<QLabel>(caption)->buddy(), child(count)) << caption;
+        EXPECT_TRUE(child(count)->accessibleName().isEmpty()) << count;
+    }
+}
+
+TEST_F(MainMenuTest, CaptionsAndToolTipsAreTheProgramsOwn) {
+    struct Row {
+        const char* name;
+        QString caption;
+        QString tip;
+    };
+    const Row rows[] = {
+        {"totalUsersLabel", "Total Users:", "Total Number of Users."},
+        {"userNumber", "3", "Total Number of Users."},
+        {"Label1", "Total Administrators:", "Total Number of Administrators."},
+        {"adminNumber", "0", "Total Number of Administrators."},
+        {"Label2", "Disabled Users:", "Total Number of Disabled Users."},
+        {"disabledNumber", "0", "Total Number of Disabled Users."},
+        {"Label3",
+         "Users that can change password:", "Total umber of Users That Can Change Their Password."},
+        {"cpassNumber", "0", "Total umber of Users That Can Change Their Password."},
+        {"Label4", "Users that must change password:",
+         "Total Number of Users That Will Be Forced to Change Their Passwords."},
+        {"mcpassNumber", "0",
+         "Total Number of Users That Will Be Forced to Change Their Passwords."},
+        {"Label5", "Login  Events:", "Total Number of Login Events."},
+        {"startNumber", "-1", "Total Number of Startup Log Events."},
+        {"Label6", "Admin Log Events:", "Total Number of Administrator Log Events."},
+        {"adminLNumber", "-1", "Total Number of Administrator Log Events."},
+        {"Label7", "Error Log Events:", "Total Number of Error Log Events."},
+        {"errorNumber", "-1", "Total Number of Error Log Events."},
+    };
+    install.remove("logs/admin.txt");
+    install.remove("logs/locker.txt");
+    install.remove("logs/errorlog.txt");
+    main->reload();
+    for (const Row& row : rows) {
+        EXPECT_EQ(text(row.name), row.caption) << row.name;
+        EXPECT_EQ(child(row.name)->toolTip(), row.tip) << row.name;
+    }
+    EXPECT_EQ(list()->toolTip(), "This is a list of all of your users.");
+    EXPECT_EQ(child<QGroupBox>("Frame1")->title(), "User Statistics");
+    EXPECT_EQ(child<QGroupBox>("Frame2")->title(), "Log Statistics");
+}
+
+TEST_F(MainMenuTest, LayoutFollowsTheTwipGridWithoutClippedText) {
+    EXPECT_EQ(main->centralWidget()->size(), QSize(407, 273));  // 6105 x 4095 twips
+    EXPECT_EQ(list()->geometry(), QRect(8, 64, 145, 199));
+    EXPECT_EQ(child("Frame1")->geometry(), QRect(160, 64, 241, 105));
+    EXPECT_EQ(child("Frame2")->geometry(), QRect(160, 184, 241, 73));
+    EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (QLabel* label : main->findChildren<QLabel*>()) {
+        EXPECT_GE(label->width(), label->minimumSizeHint().width())
+            << label->objectName().toStdString();
+        EXPECT_GE(label->height(), label->minimumSizeHint().height())
+            << label->objectName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace dw::test

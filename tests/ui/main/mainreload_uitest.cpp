@@ -1,0 +1,166 @@
+// The main window's list and counts, rebuilt from the files.
+#include <QElapsedTimer>
+#include <filesystem>
+
+#include "ui/main/mainfixture.h"
+
+namespace dw::test {
+namespace {
+
+const char* const kCounts[] = {"userNumber",   "adminNumber", "disabledNumber", "cpassNumber",
+                               "mcpassNumber", "startNumber", "adminLNumber",   "errorNumber"};
+
+class MainReloadTest : public MainWindowTest {
+  protected:
+    QStringList counts() const {
+        QStringList values;
+        for (const char* name : kCounts) values << text(name);
+        return values;
+    }
+};
+
+TEST_F(MainReloadTest, ListsNamesWithoutRegardToCaseAndCountsNonEmptyLines) {
+    install.write("data/usernams.ini", crlf({"carol", "", "Bob", "alice", ""}));
+    // "ghost" is gone from usernams.ini but is still counted: counts are of lines, not users.
+    install.write("data/aprefs.ini", crlf({"alice", "", "ghost"}));
+    install.write("data/cpass.ini", crlf({"Bob"}));
+    install.write("data/mcpass.ini", crlf({"carol", "ghost", " ", "alice"}));
+    install.write("logs/locker.txt", "");
+    install.write("logs/admin.txt", crlf({"12-07-1999   14:05:09   - Log cleared"}));
+    install.write("logs/errorlog.txt",
+                  crlf({"12-07-1999   14:05:09   - Log cleared", "", "error one", "error two"}));
+
+    showMain();
+
+    EXPECT_EQ(listed(), QStringList({"alice", "Bob", "carol"}));
+    // A line of one blank is an entry; only a bare line end is not.
+    EXPECT_EQ(counts(), QStringList({"3", "2", "0", "1", "4", "-1", "0", "2"}));
+    EXPECT_TRUE(fake.messages.shown().empty());
+}
+
+TEST_F(MainReloadTest, MissingAdministratorFileAndLogsCountWithoutAMessage) {
+    install.write("data/usernams.ini", crlf({"alice"}));
+    for (const char* file :
+         {"data/aprefs.ini", "logs/admin.txt", "logs/locker.txt", "logs/errorlog.txt"}) {
+        install.remove(file);
+    }
+
+    showMain();
+
+    EXPECT_EQ(counts(), QStringList({"1", "0", "0", "0", "0", "-1", "-1", "-1"}));
+    EXPECT_FALSE(install.exists("data/aprefs.ini"));
+    EXPECT_FALSE(install.exists("logs/admin.txt"));
+}
+
+TEST_F(MainReloadTest, MissingFlagFileIsReportedOnceAndCreatedEmpty) {
+    struct Case {
+        const char* file;
+        const char* count;
+        std::string text;
+    };
+    const std::string dir = install.dir().text() + "/DATA/";
+    const Case cases[] = {
+        {"data/disable.ini", "disabledNumber",
+         "A required file, " + dir +
+             "DISABLE.INI, is missing.  Click OK to create a new file and try to continue."},
+        {"data/cpass.ini", "cpassNumber",
+         "An error occured while opening " + dir +
+             "CPASS.INI.  Doorwarden will create a new file, and try to resume."},
+        {"data/mcpass.ini", "mcpassNumber",
+         "An error occured while opening " + dir +
+             "MCPASS.INI.  Doorwarden will create a new file, and try to resume."},
+    };
+    install.write("data/usernams.ini", crlf({"alice"}));
+    install.write("data/disable.ini", crlf({"x"}));
+    install.write("data/cpass.ini", crlf({"x"}));
+    install.write("data/mcpass.ini", crlf({"x"}));
+    showMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = install.read(c.file);
+        install.remove(c.file);
+        fake.messages.expect("Doorwarden Pro", QString::fromStdString(c.text));
+
+        main->reload();
+
+        fake.messages.verifyAllShown();
+        EXPECT_TRUE(install.exists(c.file));
+        EXPECT_EQ(install.read(c.file), "");
+        EXPECT_EQ(text(c.count), "0");
+        install.write(c.file, before);
+    }
+    EXPECT_EQ(fake.messages.shown().size(), 3u);
+    EXPECT_FALSE(fake.programEnd.ended());
+}
+
+TEST_F(MainReloadTest, FlagFileThatCannotBeCreatedEndsTheProgramAfterOneMessage) {
+    install.write("data/usernams.ini", crlf({"alice"}));
+    install.remove("data/disable.ini");
+    // A link into a directory that does not exist: it can be neither read nor created.
+    std::filesystem::create_symlink(install.root() / "nowhere" / "disable.ini",
+                                    install.root() / "data" / "disable.ini");
+    const QString path = QString::fromStdString(install.dir().text() + "/DATA/DISABLE.INI");
+    fake.messages.expect("Doorwarden Pro",
+                         "A required file, " + path +
+                             ", is missing.  Click OK to create a new file and try to continue.");
+    fake.messages.expect("Doorwarden Pro",
+                         "The file " + path + " cannot be created.  Doorwarden will now exit.");
+
+    showMain();
+
+    EXPECT_EQ(fake.programEnd.endCount, 1);
+    EXPECT_EQ(fake.messages.shown().size(), 2u);  // no third box: the reload stopped there
+}
+
+TEST_F(MainReloadTest, MissingUserNamesFileEndsTheProgramWithoutWritingAnything) {
+    install.remove("data/usernams.ini");
+    install.remove("data/disable.ini");
+    fake.messages.expect("USERNAMS.INI Error",
+                         QString::fromStdString("A required file, " + install.dir().text() +
+                                                "/DATA/USERNAMS.INI, was not found.  Doorwarden "
+                                                "will now exit."));
+
+    showMain();
+
+    EXPECT_EQ(fake.programEnd.endCount, 1);
+    EXPECT_EQ(fake.messages.shown().front().icon, MessageIcon::Exclamation);
+    EXPECT_FALSE(install.exists("data/usernams.ini"));
+    EXPECT_FALSE(install.exists("data/disable.ini"));
+}
+
+TEST_F(MainReloadTest, ReloadStartsFromNothingAndDropsTheSelection) {
+    install.write("data/usernams.ini", crlf({"alice", "bob"}));
+    showMain();
+    select({0, 1});
+    install.write("data/usernams.ini", crlf({"dave"}));
+
+    main->reload();
+
+    EXPECT_EQ(listed(), QStringList({"dave"}));
+    EXPECT_EQ(text("userNumber"), "1");
+    EXPECT_TRUE(list()->selectedItems().isEmpty());
+}
+
+TEST_F(MainReloadTest, HundredThousandUsersLoadQuicklyInOrder) {
+    std::string names;
+    for (int i = 99999; i >= 0; --i) {
+        names += (i % 2 ? "user" : "USER") + std::to_string(100000 + i) + "\r\n";
+    }
+    install.write("data/usernams.ini", names);
+
+    QElapsedTimer timer;
+    timer.start();
+    showMain();
+    const qint64 elapsed = timer.elapsed();
+
+    EXPECT_EQ(text("userNumber"), "100000");
+    ASSERT_EQ(list()->count(), 100000);
+    EXPECT_EQ(list()->item(0)->text(), "USER100000");
+    EXPECT_EQ(list()->item(1)->text(), "user100001");
+    EXPECT_EQ(list()->item(99999)->text(), "user199999");
+    // Sorting item by item inside the list takes minutes at this size.
+    EXPECT_LT(elapsed, 5000);
+}
+
+}  // namespace
+}  // namespace dw::test
