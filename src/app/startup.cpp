@@ -1,1 +1,220 @@
-// Placeholder; filled in by its owner.
+#include "app/startup.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include "app/startupsequence.h"
+#include "logs/eventlogs.h"
+#include "logs/messages.h"
+#include "platform/qtext1252.h"
+
+// Resources compiled into a static library are registered by hand, outside any namespace.
+static void registerSplashPictures() {
+    Q_INIT_RESOURCE(splash);
+}
+
+namespace dw {
+namespace {
+
+QFont timesNewRoman(int pointSize, bool bold, bool italic) {
+    QFont font(QStringLiteral("Times New Roman"), pointSize);
+    // Where Times New Roman is missing: its metric twins first, then any serif face.
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("Nimbus Roman"), QStringLiteral("Times")});
+    font.setStyleHint(QFont::Serif);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// A picture control: an SVG drawn at `size` pixels, sharp on high-density screens.
+QLabel* picture(const QString& objectName, const QString& resource, QSize size,
+                const QString& tooltip, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    label->setPixmap(pixmap);
+    label->setFixedSize(size);
+    label->setToolTip(tooltip);
+    label->setAccessibleName(tooltip);
+    return label;
+}
+
+QLabel* text(const QString& objectName, const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+}  // namespace
+
+startup::startup(Platform& platform, Session& session, QWidget* parent)
+    : QWidget(parent), platform_(platform), session_(session) {
+    registerSplashPictures();
+    setObjectName(QStringLiteral("startup"));
+    setWindowTitle(QStringLiteral("Doorwarden Professional"));
+    buildControls();
+}
+
+void startup::buildControls() {
+    QLabel* title = text(QStringLiteral("Label1"), QStringLiteral("Doorwarden Pro 1.1"), this);
+    title->setFont(timesNewRoman(26, true, false));
+    QLabel* subtitle = text(QStringLiteral("Label2"), QStringLiteral("Administration"), this);
+    subtitle->setFont(timesNewRoman(18, false, true));
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    QLabel* purpose = text(
+        QStringLiteral("Label3"),
+        QStringLiteral("Users, passwords, preferences and event logs\nfor the Doorwarden locker."),
+        this);
+    QLabel* adminsOnly =
+        text(QStringLiteral("Label4"),
+             QStringLiteral("Only administrators should change these settings."), this);
+    QLabel* hint = text(QStringLiteral("Label5"), QStringLiteral("Press Continue to begin."), this);
+    QFont small = hint->font();
+    small.setItalic(true);
+    hint->setFont(small);
+
+    continueButton_ = new QPushButton(QStringLiteral("Continue"), this);
+    continueButton_->setObjectName(QStringLiteral("command3d1"));
+    continueButton_->setMinimumWidth(100);
+    connect(continueButton_, &QPushButton::clicked, this, &startup::command3d1_click);
+
+    auto* pictures = new QVBoxLayout;
+    pictures->addWidget(picture(QStringLiteral("Image1"), QStringLiteral(":/splash/door.svg"),
+                                QSize(96, 144), QStringLiteral("A locked door"), this));
+    pictures->addSpacing(8);
+    pictures->addWidget(picture(QStringLiteral("Image2"), QStringLiteral(":/splash/keys.svg"),
+                                QSize(96, 48), QStringLiteral("A ring of keys"), this));
+    pictures->addStretch();
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    texts->addSpacing(6);
+    texts->addWidget(rule);
+    texts->addSpacing(6);
+    texts->addWidget(purpose);
+    texts->addSpacing(4);
+    texts->addWidget(adminsOnly);
+    texts->addStretch();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(hint);
+    buttonRow->addStretch();
+    buttonRow->addWidget(continueButton_);
+    texts->addLayout(buttonRow);
+
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(18, 18, 18, 18);
+    columns->setSpacing(20);
+    columns->addLayout(pictures);
+    columns->addLayout(texts);
+    // The window is exactly as large as its contents need, so no caption is ever clipped.
+    columns->setSizeConstraint(QLayout::SetFixedSize);
+    continueButton_->setFocus();
+}
+
+void startup::Form_Load(std::string_view argumentText) {
+    const InstallDir& dir = session_.installDir;
+    if (platform_.singleInstance.anotherCopyRunning()) {
+        platform_.messages.warn(fromCp1252(kOneCopyOnlyText));
+        return endProgram();
+    }
+
+    StartupFiles files(platform_.files, dir);
+    if (!files.dirIniOpens()) {
+        platform_.messages.warn(fromCp1252(missingDirIniText(dir)),
+                                fromCp1252(kMissingDirIniTitle));
+        files.recreateDirIni();  // the program ends either way; the next start finds it
+        return endProgram();
+    }
+
+    centreOnScreen();
+    hide();
+
+    if (parseStartSwitch(argumentText) != StartSwitch::None) {
+        // Both switches only start the companion security program; a failed start is silent.
+        platform_.launcher.start(securityProgramCommand(dir), WindowStyle::NormalWithFocus);
+        return endProgram();
+    }
+
+    const std::optional<AskForPassword> ask = files.readAskForPassword();
+    if (!ask) {
+        platform_.messages.warn(fromCp1252(missingProgIniText(dir)));
+        files.recreateProgIni();
+        return endProgram();
+    }
+
+    show();
+    const bool loginDialogWired =
+        isSignalConnected(QMetaMethod::fromSignal(&startup::passwordRequired));
+    if (*ask == AskForPassword::Yes && loginDialogWired) {
+        hide();
+        emit passwordRequired();
+    }
+}
+
+void startup::command3d1_click() {
+    const InstallDir& dir = session_.installDir;
+    EventLogs(platform_.files, dir, platform_.clock)
+        .AppendLogLine(LogFile::Admin, logmsg::kAdministrationOpened);
+
+    StartupFiles files(platform_.files, dir);
+    std::optional<std::string> confirmOnDelete = files.readConfirmOnDelete();
+    if (!confirmOnDelete) {
+        platform_.messages.warn(fromCp1252(missingDeleteIniText(dir)));
+        if (files.recreateDeleteIni()) confirmOnDelete = files.readConfirmOnDelete();
+        if (!confirmOnDelete) {
+            // Asking again would only show the same message for ever.
+            platform_.messages.warn(
+                fromCp1252(cannotCreateText(dir, startupfile::kDeleteIniShown)));
+            return endProgram();
+        }
+    }
+    session_.confirmOnDelete = *confirmOnDelete;
+
+    hide();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->setEnabled(true);
+        mainWindow_->show();
+    }
+}
+
+void startup::closeEvent(QCloseEvent* event) {
+    event->accept();
+    endProgram();
+}
+
+void startup::centreOnScreen() {
+    adjustSize();
+    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (target == nullptr) return;
+    const QRect area = target->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void startup::endProgram() {
+    if (!platform_.programEnd.ended()) platform_.programEnd.end();
+}
+
+}  // namespace dw

@@ -142,10 +142,10 @@ bool FieldReader::next(std::string& field) {
         end = pos_ + length;
         while (end < line.size() && isBlank(line[end])) ++end;
     } else {
+        // Trailing blanks are part of a text field: an administrator named "Frank " is listed
+        // as such, so picking it from the list passes the whole-line check.
         end = std::min(line.find(',', pos_), line.size());
-        std::size_t last = end;
-        while (last > pos_ && isBlank(line[last - 1])) --last;
-        field.assign(line.substr(pos_, last - pos_));
+        field.assign(line.substr(pos_, end - pos_));
     }
 
     if (end < line.size() && line[end] == ',') {

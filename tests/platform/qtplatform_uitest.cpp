@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QSysInfo>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 
@@ -91,6 +95,59 @@ TEST(LockFileSingleInstance, ALockLeftByACopyThatCrashedIsTakenOver) {
     }
     LockFileSingleInstance next(program);
     EXPECT_FALSE(next.anotherCopyRunning());
+}
+
+// Answers the next message box with a key, once it is up, and records what it looked like.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+void pressWhenShown(Qt::Key key, BoxSeen& seen) {
+    QTimer::singleShot(0, [key, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return pressWhenShown(key, seen);
+        seen = {box->windowTitle(), box->text(), box->icon()};
+        QTest::keyClick(box, key);
+    });
+}
+
+TEST(QtMessageBoxes, ShowTheTextTitleAndIconAndReturnTheButtonPressed) {
+    QtMessageBoxes boxes;
+    MessageBoxes& messages = boxes;
+    BoxSeen seen;
+
+    pressWhenShown(Qt::Key_Return, seen);
+    EXPECT_EQ(messages.show({QStringLiteral("Delete?"),
+                             {},
+                             MessageIcon::Information,
+                             MessageButtons::YesNo,
+                             MessageAnswer::No}),
+              MessageAnswer::No);  // Enter takes the default button
+    EXPECT_EQ(seen.title, QStringLiteral("Doorwarden Pro"));
+    EXPECT_EQ(seen.text, QStringLiteral("Delete?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+
+    pressWhenShown(Qt::Key_Return, seen);
+    EXPECT_EQ(
+        messages.show({QStringLiteral("Save?"), QStringLiteral("Error"), MessageIcon::Exclamation,
+                       MessageButtons::YesNoCancel, MessageAnswer::Yes}),
+        MessageAnswer::Yes);
+    EXPECT_EQ(seen.title, QStringLiteral("Error"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+
+    pressWhenShown(Qt::Key_Escape, seen);
+    EXPECT_EQ(messages.show({QStringLiteral("Save?"),
+                             {},
+                             MessageIcon::Exclamation,
+                             MessageButtons::YesNoCancel,
+                             MessageAnswer::Yes}),
+              MessageAnswer::Cancel);
+
+    pressWhenShown(Qt::Key_Escape, seen);
+    messages.warn(QStringLiteral("You can only have one copy open at a time."));
+    EXPECT_EQ(seen.text, QStringLiteral("You can only have one copy open at a time."));
 }
 
 TEST(QtProgramEnd, EndingHidesEveryWindowAndIsRemembered) {

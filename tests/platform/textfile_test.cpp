@@ -101,7 +101,7 @@ TEST(FieldReaderTest, ReadsFieldsAsInputDoes) {
         {"007\r\n", {"7"}},
         {"2\r\n", {"2"}},
         {"yes\r\n", {"yes"}},
-        {"  hello world  \r\n", {"hello world"}},
+        {"  hello world  \r\n", {"hello world  "}},
         {"a,b\r\nc\r\n", {"a", "b", "c"}},
         {"\"Hello, world\"\r\n", {"Hello, world"}},
         {"\"quoted\" tail,next\r\n", {"quoted", "next"}},

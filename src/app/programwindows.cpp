@@ -1,0 +1,14 @@
+#include "app/programwindows.h"
+
+namespace dw {
+
+ProgramWindows::ProgramWindows(Platform& platform, Session& session)
+    : main_(platform, session),
+      splash_(platform, session),
+      logIn_(platform, session, main_, splash_) {
+    main_.hide();
+    splash_.setMainWindow(&main_);
+    QObject::connect(&splash_, &startup::passwordRequired, &logIn_, [this] { logIn_.show(); });
+}
+
+}  // namespace dw

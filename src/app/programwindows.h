@@ -1,0 +1,35 @@
+#pragma once
+// The program's three lasting windows and how they hand over to one another: the splash runs
+// the start-up checks; when prog.ini asks for the password the start-up log-in dialog takes its
+// place; "Continue" opens the main window, which stays until the program ends.
+
+#include <string_view>
+
+#include "app/session.h"
+#include "app/startup.h"
+#include "platform/platform.h"
+#include "ui/gate/startUpPassForm.h"
+#include "ui/main/Main.h"
+
+namespace dw {
+
+class ProgramWindows {
+  public:
+    ProgramWindows(Platform& platform, Session& session);
+
+    // Runs the start-up checks with the command-line argument text. The program may have
+    // ended afterwards (platform.programEnd.ended()).
+    void start(std::string_view argumentText) { splash_.Form_Load(argumentText); }
+
+    Main& mainWindow() { return main_; }
+    startup& splash() { return splash_; }
+    startUpPassForm& logIn() { return logIn_; }
+
+  private:
+    // The main window exists first: the log-in dialog hides it, and "Continue" shows it.
+    Main main_;
+    startup splash_;
+    startUpPassForm logIn_;
+};
+
+}  // namespace dw

@@ -1,0 +1,369 @@
+// The splash window: the start-up checks, the switches and "Continue".
+
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "fakes/fakeplatform.h"
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::FakePlatform;
+using test::TempInstall;
+
+const QString kAppTitle = QStringLiteral("Doorwarden Pro");
+constexpr std::string_view kOpenedLine =
+    "12-07-1999   14:05:09   - Administration software opened successfully.\r\n";
+
+// The real files, with a record of every opening and the option to refuse writing one file.
+class RecordingFileSystem final : public FileSystem {
+  public:
+    std::vector<std::string> opened;  // "read delete.ini", "append admin.txt", ...
+    std::string refuseWriting;        // a file name that cannot be created
+
+    std::unique_ptr<std::istream> openRead(const Path& file) override {
+        opened.push_back("read " + file.filename().string());
+        return real_.openRead(file);
+    }
+    std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override {
+        opened.push_back((mode == WriteMode::Append ? "append " : "write ") +
+                         file.filename().string());
+        if (file.filename() == refuseWriting) return nullptr;
+        return real_.openWrite(file, mode);
+    }
+    bool exists(const Path& file) override { return real_.exists(file); }
+    bool remove(const Path& file) override { return real_.remove(file); }
+    bool rename(const Path& from, const Path& to) override { return real_.rename(from, to); }
+    bool linkOrCopy(const Path& from, const Path& to) override {
+        return real_.linkOrCopy(from, to);
+    }
+    bool syncDirectory(const Path& directory) override { return real_.syncDirectory(directory); }
+    bool createDirectories(const Path& directory) override {
+        return real_.createDirectories(directory);
+    }
+
+    long indexOf(const std::string& entry) const {
+        const auto found = std::find(opened.begin(), opened.end(), entry);
+        return found == opened.end() ? -1 : static_cast<long>(found - opened.begin());
+    }
+
+  private:
+    RealFileSystem real_;
+};
+
+// Counts how often a widget was shown, so a start that ends early can prove it never was.
+class ShowCounter final : public QObject {
+  public:
+    int shows = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class SplashTest : public ::testing::Test {
+  protected:
+    SplashTest() {
+        install.write("dir.ini", crlf({install.dir().text()}));
+        install.write("data/prog.ini", " 0 \r\n");
+        install.write("data/delete.ini", " 0 \r\n");
+        install.write("logs/admin.txt", "");
+        mainWindow.setEnabled(false);
+        splash.setMainWindow(&mainWindow);
+        splash.installEventFilter(&showCounter);
+    }
+
+    // The installation directory followed by a path, as messages show it.
+    std::string shown(std::string_view relative) const {
+        return install.dir().text() + std::string(relative);
+    }
+    QString qshown(std::string_view relative) const {
+        return QString::fromStdString(shown(relative));
+    }
+    void pressContinue() {
+        auto* button = splash.findChild<QPushButton*>(QStringLiteral("command3d1"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool ended() const { return fake.programEnd.ended(); }
+
+    TempInstall install;
+    FakePlatform fake;
+    RecordingFileSystem files;
+    Platform platform{fake.messages,   fake.launcher,       fake.clipboard, fake.clock,
+                      fake.programEnd, fake.singleInstance, files};
+    Session session{install.dir()};
+    QWidget mainWindow;  // stands in for the main window
+    ShowCounter showCounter;
+    startup splash{platform, session};
+};
+
+TEST_F(SplashTest, ASecondCopyIsToldAndEndsBeforeAnyFileIsOpened) {
+    fake.singleInstance.running = true;
+    install.remove("dir.ini");  // would give its own message if it were checked
+    fake.messages.expect(kAppTitle, QStringLiteral("You can only have one copy open at a time."));
+
+    splash.Form_Load("");
+
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(showCounter.shows, 0);
+    EXPECT_TRUE(files.opened.empty());
+    EXPECT_FALSE(install.exists("dir.ini"));
+}
+
+TEST_F(SplashTest, MissingDirIniIsReplacedHoldingTheDirectoryAndTheProgramEnds) {
+    install.remove("dir.ini");
+    fake.messages.expect(
+        QStringLiteral("Error:  DIR.INI"),
+        QStringLiteral("You are missing %1.  This file will be replaced, and then the program "
+                       "will exit.")
+            .arg(qshown("/DIR.INI")));
+
+    splash.Form_Load("/S");  // the switch is never reached
+
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(showCounter.shows, 0);
+    EXPECT_EQ(install.read("dir.ini"), crlf({install.dir().text()}));
+    EXPECT_TRUE(fake.launcher.started.empty());
+}
+
+TEST_F(SplashTest, DirIniThatIsEmptyOrNamesAnotherDirectoryIsAcceptedAsItIs) {
+    for (std::string_view content : {std::string_view(""), std::string_view("C:\\ELSEWHERE\r\n")}) {
+        TempInstall other;
+        other.write("dir.ini", content);
+        other.write("data/prog.ini", "0\r\n");
+        FakePlatform otherFake;
+        Session otherSession{other.dir()};
+        startup otherSplash(otherFake.platform, otherSession);
+
+        otherSplash.Form_Load("");
+
+        EXPECT_FALSE(otherFake.programEnd.ended());
+        EXPECT_TRUE(otherSplash.isVisible());
+        EXPECT_EQ(other.read("dir.ini"), content);
+    }
+}
+
+TEST_F(SplashTest, MissingProgIniIsRecreatedAskingForThePasswordAndTheProgramEnds) {
+    install.remove("data/prog.ini");
+    fake.messages.expect(kAppTitle,
+                         QStringLiteral("A required file, %1, is missing.  Click OK to create a "
+                                        "new file and exit the program.")
+                             .arg(qshown("/DATA/PROG.INI")));
+
+    splash.Form_Load("");
+
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(showCounter.shows, 0);
+    EXPECT_EQ(install.read("data/prog.ini"), " 1 \r\n");
+
+    // The next start asks for the administrator password.
+    FakePlatform next;
+    startup nextSplash(next.platform, session);
+    int asked = 0;
+    QObject::connect(&nextSplash, &startup::passwordRequired, [&] { ++asked; });
+    nextSplash.Form_Load("");
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(next.programEnd.ended());
+}
+
+TEST_F(SplashTest, BothSwitchesStartTheSecurityProgramAndEndWithoutAnyCheckOrWindow) {
+    install.remove("data/prog.ini");  // not consulted: no message about it
+    for (const char* argumentText : {"/S", "/s", "/N", "/n"}) {
+        for (bool launchWorks : {true, false}) {
+            FakePlatform run;
+            run.launcher.succeeds = launchWorks;  // a failed start is silent
+            startup runSplash(run.platform, session);
+            ShowCounter counter;
+            runSplash.installEventFilter(&counter);
+
+            runSplash.Form_Load(argumentText);
+
+            ASSERT_EQ(run.launcher.started.size(), 1u) << argumentText;
+            EXPECT_EQ(run.launcher.started[0].first, shown("\\secure.exe"));
+            EXPECT_EQ(run.launcher.started[0].second, WindowStyle::NormalWithFocus);
+            EXPECT_TRUE(run.programEnd.ended()) << argumentText;
+            EXPECT_EQ(counter.shows, 0) << argumentText;
+        }
+    }
+    EXPECT_FALSE(install.exists("data/prog.ini"));
+}
+
+TEST_F(SplashTest, TextsThatAreNoSwitchGiveTheNormalStart) {
+    for (const char* argumentText : {"", "/S ", "/S /N", "-S", "S", "/X"}) {
+        FakePlatform run;
+        startup runSplash(run.platform, session);
+
+        runSplash.Form_Load(argumentText);
+
+        EXPECT_TRUE(run.launcher.started.empty()) << argumentText;
+        EXPECT_FALSE(run.programEnd.ended()) << argumentText;
+        EXPECT_TRUE(runSplash.isVisible()) << argumentText;
+    }
+}
+
+struct PasswordCase {
+    std::string_view progIni;
+    bool hookConnected;
+    bool asks;
+};
+
+TEST_F(SplashTest, ProgIniDecidesWhetherTheLogInDialogIsAskedFor) {
+    const PasswordCase cases[] = {
+        {" 1 \r\n", true, true},
+        {"2\r\n1\r\n", true, true},
+        {"1.0\r\n", true, true},
+        {"\r\n1\r\n", true, false},
+        {"", true, false},
+        {" 0 \r\n", true, false},
+        // Until the log-in dialog is wired the splash simply waits for "Continue".
+        {" 1 \r\n", false, false},
+    };
+    for (const PasswordCase& c : cases) {
+        install.write("data/prog.ini", c.progIni);
+        FakePlatform run;
+        startup runSplash(run.platform, session);
+        int asked = 0;
+        if (c.hookConnected) {
+            QObject::connect(&runSplash, &startup::passwordRequired, [&] {
+                EXPECT_FALSE(runSplash.isVisible()) << "the splash hides behind the dialog";
+                ++asked;
+            });
+        }
+
+        runSplash.Form_Load("");
+
+        EXPECT_EQ(asked, c.asks ? 1 : 0) << '"' << c.progIni << '"';
+        EXPECT_EQ(runSplash.isVisible(), !c.asks) << '"' << c.progIni << '"';
+        EXPECT_FALSE(run.programEnd.ended());
+    }
+}
+
+TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWindow) {
+    install.write("logs/admin.txt", crlf({"older line"}));
+    splash.Form_Load("");
+    ASSERT_TRUE(splash.isVisible());
+    files.opened.clear();
+
+    pressContinue();
+
+    EXPECT_EQ(install.read("logs/admin.txt"), crlf({"older line"}) + std::string(kOpenedLine));
+    EXPECT_EQ(session.confirmOnDelete, "0");
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_FALSE(ended());
+    // The log line is written before delete.ini is opened.
+    const long logged = files.indexOf("append admin.txt");
+    ASSERT_GE(logged, 0);
+    EXPECT_LT(logged, files.indexOf("read delete.ini"));
+}
+
+TEST_F(SplashTest, MissingDeleteIniAtContinueIsRecreatedOnceAndTheProgramGoesOn) {
+    install.remove("data/delete.ini");
+    splash.Form_Load("");
+    fake.messages.expect(kAppTitle,
+                         QStringLiteral("A required file, %1, is missing.  Click OK to create a "
+                                        "new file and try to continue.")
+                             .arg(qshown("/DATA/DELETE.INI")));
+
+    pressContinue();
+
+    EXPECT_EQ(fake.messages.shown().size(), 1u);
+    EXPECT_EQ(install.read("data/delete.ini"), " 1 \r\n");
+    EXPECT_EQ(session.confirmOnDelete, "1");
+    EXPECT_EQ(install.read("logs/admin.txt"), kOpenedLine);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_FALSE(ended());
+}
+
+TEST_F(SplashTest, DeleteIniThatCannotBeCreatedEndsTheProgramInsteadOfAskingForEver) {
+    install.remove("data/delete.ini");
+    files.refuseWriting = "delete.ini";
+    splash.Form_Load("");
+    fake.messages.expect(kAppTitle,
+                         QStringLiteral("A required file, %1, is missing.  Click OK to create a "
+                                        "new file and try to continue.")
+                             .arg(qshown("/DATA/DELETE.INI")));
+    fake.messages.expect(
+        kAppTitle, QString::fromStdString("The file " + shown("/DATA/DELETE.INI") +
+                                          " cannot be created.  Check that the disk is not full or "
+                                          "write-protected.  The program will exit."));
+
+    pressContinue();
+
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_EQ(install.read("logs/admin.txt"), kOpenedLine);
+}
+
+TEST_F(SplashTest, MissingLogsDirectoryIsCreatedForTheOpeningLine) {
+    std::filesystem::remove_all(install.root() / "logs");
+    splash.Form_Load("");
+
+    pressContinue();
+
+    EXPECT_EQ(install.read("logs/admin.txt"), kOpenedLine);
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(SplashTest, ClosingTheSplashEndsTheProgram) {
+    splash.Form_Load("");
+    ASSERT_FALSE(ended());
+
+    splash.close();
+
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(mainWindow.isVisible());
+}
+
+TEST_F(SplashTest, ShowsItsCaptionsUnclippedAndCentredOnTheScreen) {
+    splash.Form_Load("");
+    ASSERT_TRUE(splash.isVisible());
+
+    EXPECT_EQ(splash.windowTitle(), QStringLiteral("Doorwarden Professional"));
+    const auto* title = splash.findChild<QLabel*>(QStringLiteral("Label1"));
+    const auto* subtitle = splash.findChild<QLabel*>(QStringLiteral("Label2"));
+    const auto* button = splash.findChild<QPushButton*>(QStringLiteral("command3d1"));
+    ASSERT_TRUE(title && subtitle && button);
+    EXPECT_EQ(title->text(), QStringLiteral("Doorwarden Pro 1.1"));
+    EXPECT_EQ(subtitle->text(), QStringLiteral("Administration"));
+    EXPECT_EQ(title->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(subtitle->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(button->text(), QStringLiteral("Continue"));
+    EXPECT_NE(splash.findChild<QLabel*>(QStringLiteral("Image1")), nullptr);
+    EXPECT_NE(splash.findChild<QLabel*>(QStringLiteral("Image2")), nullptr);
+
+    for (const QWidget* control : splash.findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        EXPECT_GE(control->width(), control->minimumSizeHint().width())
+            << control->objectName().toStdString();
+        EXPECT_GE(control->height(), control->minimumSizeHint().height())
+            << control->objectName().toStdString();
+        EXPECT_TRUE(splash.rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    }
+
+    const QRect screen = splash.screen()->geometry();
+    EXPECT_EQ(splash.x(), screen.x() + (screen.width() - splash.width()) / 2);
+    EXPECT_EQ(splash.y(), screen.y() + (screen.height() - splash.height()) / 2);
+}
+
+}  // namespace
+}  // namespace dw
