@@ -47,16 +47,7 @@ newUserForm::newUserForm(Platform& platform, Session& session, QWidget& mainWind
         QStringLiteral("Does not create the user and closes the New User dialog."), 3180);
     saveButton_->setDefault(true);
 
-    setTabOrder(boxes_.userName, boxes_.userPass);
-    setTabOrder(boxes_.userPass, boxes_.userConfirm);
-    setTabOrder(boxes_.userConfirm, boxes_.isAdmin);
-    setTabOrder(boxes_.isAdmin, boxes_.logIn);
-    setTabOrder(boxes_.logIn, boxes_.allowChangePass);
-    setTabOrder(boxes_.allowChangePass, boxes_.mustChangePass);
-    setTabOrder(boxes_.mustChangePass, saveButton_);
-    setTabOrder(saveButton_, doneButton_);
-    setTabOrder(doneButton_, cancelButton_);
-    setTabOrder(cancelButton_, boxes_.repair);
+    editor::setTabChain(boxes_, {saveButton_, doneButton_, cancelButton_, boxes_.repair});
 
     connect(saveButton_, &QPushButton::clicked, this, &newUserForm::saveButton_click);
     connect(doneButton_, &QPushButton::clicked, this, &newUserForm::doneButton_click);

@@ -74,15 +74,7 @@ userOpsForm::userOpsForm(Platform& platform, Session& session, QWidget& mainWind
                                      QStringLiteral("Cancel all changes."), 3180);
     saveButton_->setDefault(true);
 
-    setTabOrder(boxes_.userName, boxes_.userPass);
-    setTabOrder(boxes_.userPass, boxes_.userConfirm);
-    setTabOrder(boxes_.userConfirm, boxes_.isAdmin);
-    setTabOrder(boxes_.isAdmin, boxes_.logIn);
-    setTabOrder(boxes_.logIn, boxes_.allowChangePass);
-    setTabOrder(boxes_.allowChangePass, boxes_.mustChangePass);
-    setTabOrder(boxes_.mustChangePass, saveButton_);
-    setTabOrder(saveButton_, command3d2_);
-    setTabOrder(command3d2_, boxes_.repair);
+    editor::setTabChain(boxes_, {saveButton_, command3d2_, boxes_.repair});
 
     connect(saveButton_, &QPushButton::clicked, this, &userOpsForm::saveButton_click);
     connect(command3d2_, &QPushButton::clicked, this, &userOpsForm::command3d2_click);

@@ -1,6 +1,7 @@
 #include "ui/editor/userformparts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDialog>
@@ -213,6 +214,14 @@ void reportUnreadable(Platform& platform, const Session& session, std::string_vi
     const QString file = fromCp1252(session.installDir.display(messagePath));
     platform.messages.warn(
         QStringLiteral("The file %1 could not be opened.  Nothing was changed.").arg(file));
+}
+
+void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after) {
+    std::vector<QWidget*> chain = {boxes.userName,      boxes.userPass, boxes.userConfirm,
+                                   boxes.isAdmin,       boxes.logIn,    boxes.allowChangePass,
+                                   boxes.mustChangePass};
+    chain.insert(chain.end(), after.begin(), after.end());
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 }  // namespace dw::editor

@@ -69,6 +69,9 @@ void showRights(const UserBoxes& boxes, const Rights& rights);
 QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& caption,
                         const QString& toolTip, int left);
 
+// Tab order: the name and password boxes, the right check boxes, then `after` in order.
+void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after);
+
 // Gives the dialog its fixed size and puts it in the middle of its screen.
 void sizeAndCentre(QDialog& dialog);
 
