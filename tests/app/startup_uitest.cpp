@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fakes/fakeplatform.h"
+#include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 
 namespace dw {
@@ -29,39 +30,26 @@ constexpr std::string_view kOpenedLine =
     "12-07-1999   14:05:09   - Administration software opened successfully.\r\n";
 
 // The real files, with a record of every opening and the option to refuse writing one file.
-class RecordingFileSystem final : public FileSystem {
+class RecordingFileSystem final : public test::ForwardingFileSystem {
   public:
     std::vector<std::string> opened;  // "read delete.ini", "append admin.txt", ...
     std::string refuseWriting;        // a file name that cannot be created
 
     std::unique_ptr<std::istream> openRead(const Path& file) override {
         opened.push_back("read " + file.filename().string());
-        return real_.openRead(file);
+        return ForwardingFileSystem::openRead(file);
     }
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override {
         opened.push_back((mode == WriteMode::Append ? "append " : "write ") +
                          file.filename().string());
         if (file.filename() == refuseWriting) return nullptr;
-        return real_.openWrite(file, mode);
-    }
-    bool exists(const Path& file) override { return real_.exists(file); }
-    bool remove(const Path& file) override { return real_.remove(file); }
-    bool rename(const Path& from, const Path& to) override { return real_.rename(from, to); }
-    bool linkOrCopy(const Path& from, const Path& to) override {
-        return real_.linkOrCopy(from, to);
-    }
-    bool syncDirectory(const Path& directory) override { return real_.syncDirectory(directory); }
-    bool createDirectories(const Path& directory) override {
-        return real_.createDirectories(directory);
+        return ForwardingFileSystem::openWrite(file, mode);
     }
 
     long indexOf(const std::string& entry) const {
         const auto found = std::find(opened.begin(), opened.end(), entry);
         return found == opened.end() ? -1 : static_cast<long>(found - opened.begin());
     }
-
-  private:
-    RealFileSystem real_;
 };
 
 // Counts how often a widget was shown, so a start that ends early can prove it never was.

@@ -20,6 +20,7 @@
 #include "app/session.h"
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
+#include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/gate/frmALock.h"
 #include "ui/gate/startUpPassForm.h"
@@ -77,35 +78,24 @@ const std::string kPasswords =
           "0"});
 
 // A file layer that refuses aprefs.ini, for the repair paths that cannot be provoked on disk.
-class RefusingFiles final : public FileSystem {
+class RefusingFiles final : public test::ForwardingFileSystem {
   public:
     bool refuseRead = false;
     bool refuseWrite = false;
 
     std::unique_ptr<std::istream> openRead(const Path& file) override {
         if (refuseRead && isAdminFile(file)) return nullptr;
-        return real_.openRead(file);
+        return ForwardingFileSystem::openRead(file);
     }
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override {
         if (refuseWrite && isAdminFile(file)) return nullptr;
-        return real_.openWrite(file, mode);
-    }
-    bool exists(const Path& file) override { return real_.exists(file); }
-    bool remove(const Path& file) override { return real_.remove(file); }
-    bool rename(const Path& from, const Path& to) override { return real_.rename(from, to); }
-    bool linkOrCopy(const Path& from, const Path& to) override {
-        return real_.linkOrCopy(from, to);
-    }
-    bool syncDirectory(const Path& directory) override { return real_.syncDirectory(directory); }
-    bool createDirectories(const Path& directory) override {
-        return real_.createDirectories(directory);
+        return ForwardingFileSystem::openWrite(file, mode);
     }
 
   private:
     static bool isAdminFile(const Path& file) {
         return QString::fromStdString(file.filename().string()).toUpper() == "APREFS.INI";
     }
-    RealFileSystem real_;
 };
 
 class GateTest : public ::testing::Test {

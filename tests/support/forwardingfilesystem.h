@@ -1,0 +1,33 @@
+#pragma once
+// The real file system behind a class that tests derive from to change one or two operations
+// (refuse a file, record the openings) and pass every other one through unchanged.
+
+#include "platform/filesystem.h"
+
+namespace dw::test {
+
+class ForwardingFileSystem : public FileSystem {
+  public:
+    std::unique_ptr<std::istream> openRead(const Path& file) override {
+        return real_.openRead(file);
+    }
+    std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override {
+        return real_.openWrite(file, mode);
+    }
+    bool exists(const Path& file) override { return real_.exists(file); }
+    bool remove(const Path& file) override { return real_.remove(file); }
+    bool rename(const Path& from, const Path& to) override { return real_.rename(from, to); }
+    bool linkOrCopy(const Path& from, const Path& to) override {
+        return real_.linkOrCopy(from, to);
+    }
+    bool syncDirectory(const Path& directory) override { return real_.syncDirectory(directory); }
+    bool createDirectories(const Path& directory) override {
+        return real_.createDirectories(directory);
+    }
+    bool isReadOnly(const Path& file) override { return real_.isReadOnly(file); }
+
+  private:
+    RealFileSystem real_;
+};
+
+}  // namespace dw::test
