@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "platform/qtext1252.h"
+#include "ui/passwordecho.h"
 #include "userdb/userfiles.h"
 
 namespace dw::editor {
@@ -84,8 +85,8 @@ UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips) {
                                 "userPass", tips.password);
     boxes.userConfirm = addTextRow(*boxes.userInfo, 2, "Label3", QStringLiteral("Confirm:"),
                                    "userConfirm", tips.confirm);
-    boxes.userPass->setEchoMode(QLineEdit::Password);
-    boxes.userConfirm->setEchoMode(QLineEdit::Password);
+    echoAsStars(*boxes.userPass);
+    echoAsStars(*boxes.userConfirm);
 
     boxes.userOptions = new QGroupBox(QStringLiteral("User Options"), &dialog);
     boxes.userOptions->setObjectName(QStringLiteral("Frame2"));

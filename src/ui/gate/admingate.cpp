@@ -1,5 +1,7 @@
 #include "ui/gate/admingate.h"
 
+#include "ui/passwordecho.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -83,8 +85,7 @@ void AdminGate::buildControls() {
 
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("password"));
-    password_->setEchoMode(QLineEdit::Password);
-    password_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    echoAsStars(*password_);
     password_->setGeometry(twips(120, 1200, 2655, 315));
     label2_->setBuddy(password_);
 

@@ -1,4 +1,5 @@
 // The New User dialog driven through its widgets, with the files compared byte for byte.
+#include <QStyle>
 #include <memory>
 
 #include "ui/editor/editortestkit.h"
@@ -322,6 +323,12 @@ TEST_F(NewUserFormTest, ControlsCarryTheirNamesCaptionsTipsAndTabOrder) {
     EXPECT_EQ(textBox(*form, "userName")->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(textBox(*form, "userPass")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(textBox(*form, "userConfirm")->echoMode(), QLineEdit::Password);
+    for (const char* box : {"userPass", "userConfirm"}) {
+        QLineEdit* edit = textBox(*form, box);
+        EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit),
+                  '*')
+            << box;
+    }
     EXPECT_EQ(control<QLabel>(*form, "Label1")->buddy(), textBox(*form, "userName"));
 
     const std::vector<std::string> expected{
