@@ -93,8 +93,7 @@ class SplashTest : public ::testing::Test {
     TempInstall install;
     FakePlatform fake;
     RecordingFileSystem files;
-    Platform platform{fake.messages,   fake.launcher,       fake.clipboard, fake.clock,
-                      fake.programEnd, fake.singleInstance, files};
+    Platform platform = fake.withFiles(files);
     Session session{install.dir()};
     QWidget mainWindow;  // stands in for the main window
     ShowCounter showCounter;

@@ -12,19 +12,20 @@
 namespace dw::test {
 
 class FakeMessageBoxes final : public MessageBoxes {
-public:
+  public:
     ~FakeMessageBoxes() override;
     // The next box must have this title and text; it is answered with `answer`.
-    void expect(const QString& title, const QString& text, MessageAnswer answer = MessageAnswer::Ok);
+    void expect(const QString& title, const QString& text,
+                MessageAnswer answer = MessageAnswer::Ok);
     // Every box shown so far, in order, with its title already completed.
     const std::vector<Message>& shown() const { return shown_; }
     // Fails the test for each expected box that has not been shown, and forgets them.
     void verifyAllShown();
 
-protected:
+  protected:
     MessageAnswer present(const Message& message) override;
 
-private:
+  private:
     struct Expected {
         QString title;
         QString text;
@@ -35,7 +36,7 @@ private:
 };
 
 class FakeLauncher final : public ProgramLauncher {
-public:
+  public:
     bool start(const std::string& commandLine, WindowStyle style) override {
         started.emplace_back(commandLine, style);
         return succeeds;
@@ -45,27 +46,27 @@ public:
 };
 
 class FakeClipboard final : public Clipboard {
-public:
+  public:
     QString text() const override { return contents; }
     void setText(const QString& text) override { contents = text; }
     QString contents;
 };
 
 class FakeClock final : public Clock {
-public:
+  public:
     LocalDateTime now() const override { return moment; }
     LocalDateTime moment{1999, 12, 7, 14, 5, 9};
 };
 
 class FakeProgramEnd final : public ProgramEnd {
-public:
+  public:
     void end() override { ++endCount; }
     bool ended() const override { return endCount > 0; }
     int endCount = 0;
 };
 
 class FakeSingleInstance final : public SingleInstance {
-public:
+  public:
     bool anotherCopyRunning() override { return running; }
     bool running = false;
 };
@@ -80,6 +81,11 @@ struct FakePlatform {
     FakeSingleInstance singleInstance;
     RealFileSystem files;
     Platform platform{messages, launcher, clipboard, clock, programEnd, singleInstance, files};
+
+    // The same fakes over another file layer, for tests that refuse or record file operations.
+    Platform withFiles(FileSystem& otherFiles) {
+        return {messages, launcher, clipboard, clock, programEnd, singleInstance, otherFiles};
+    }
 };
 
 }  // namespace dw::test

@@ -387,8 +387,7 @@ TEST_P(GateKinds, AdminFileThatCannotBeCreatedEndsAfterOneMessage) {
     RefusingFiles files;
     files.refuseRead = true;
     files.refuseWrite = true;
-    Platform platform{fake.messages,   fake.launcher,       fake.clipboard, fake.clock,
-                      fake.programEnd, fake.singleInstance, files};
+    Platform platform = fake.withFiles(files);
     install.remove("data/aprefs.ini");
     open(GetParam(), platform);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
@@ -403,8 +402,7 @@ TEST_P(GateKinds, AdminFileThatCannotBeCreatedEndsAfterOneMessage) {
 TEST_P(GateKinds, AdminFileCreatedButUnreadableEndsWithoutLooping) {
     RefusingFiles files;
     files.refuseRead = true;
-    Platform platform{fake.messages,   fake.launcher,       fake.clipboard, fake.clock,
-                      fake.programEnd, fake.singleInstance, files};
+    Platform platform = fake.withFiles(files);
     install.remove("data/aprefs.ini");
     open(GetParam(), platform);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
