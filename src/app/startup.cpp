@@ -17,6 +17,7 @@
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
+#include "userdb/failuretext.h"
 
 // Resources compiled into a static library are registered by hand, outside any namespace.
 static void registerSplashPictures() {
@@ -145,7 +146,7 @@ void startup::Form_Load(std::string_view argumentText) {
     if (!files.dirIniOpens()) {
         platform_.messages.warn(fromCp1252(missingDirIniText(dir)),
                                 fromCp1252(kMissingDirIniTitle));
-        files.recreateDirIni();  // the program ends either way; the next start finds it
+        (void)files.recreateDirIni();  // the program ends either way; unreported as before
         return endProgram();
     }
 
@@ -161,7 +162,7 @@ void startup::Form_Load(std::string_view argumentText) {
     const std::optional<AskForPassword> ask = files.readAskForPassword();
     if (!ask) {
         platform_.messages.warn(fromCp1252(missingProgIniText(dir)));
-        files.recreateProgIni();
+        (void)files.recreateProgIni();  // a failed re-creation is not reported; it ends anyway
         return endProgram();
     }
 
@@ -183,11 +184,14 @@ void startup::command3d1_click() {
     std::optional<std::string> confirmOnDelete = files.readConfirmOnDelete();
     if (!confirmOnDelete) {
         platform_.messages.warn(fromCp1252(missingDeleteIniText(dir)));
-        if (files.recreateDeleteIni()) confirmOnDelete = files.readConfirmOnDelete();
+        Status created = files.recreateDeleteIni();
+        if (created.ok()) confirmOnDelete = files.readConfirmOnDelete();
         if (!confirmOnDelete) {
             // Asking again would only show the same message for ever.
+            if (created.ok())
+                created = Status::failure(InstallFile::ConfirmDelete, FileOperation::Read);
             platform_.messages.warn(
-                fromCp1252(cannotCreateText(dir, startupfile::kDeleteIniShown)));
+                fromCp1252(failureText(created, dir, Consequence::ProgramEnds)));
             return endProgram();
         }
     }

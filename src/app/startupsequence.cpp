@@ -2,7 +2,7 @@
 
 #include "platform/text1252.h"
 #include "platform/textfile.h"
-#include "prefs/preffiles.h"
+#include "platform/wholefile.h"
 
 namespace dw {
 
@@ -13,10 +13,8 @@ StartSwitch parseStartSwitch(std::string_view argumentText) {
     return StartSwitch::None;
 }
 
-AskForPassword readAskForPassword(std::istream& progIni) {
-    LineReader lines(progIni);
-    std::string line;
-    while (lines.next(line)) {
+AskForPassword readAskForPassword(const std::vector<std::string>& progIniLines) {
+    for (const std::string& line : progIniLines) {
         const double value = numericValue(line);
         if (value == 1.0) return AskForPassword::Yes;
         if (value == 0.0) return AskForPassword::No;
@@ -24,65 +22,67 @@ AskForPassword readAskForPassword(std::istream& progIni) {
     return AskForPassword::Undecided;
 }
 
+AskForPassword readAskForPassword(std::istream& progIni) {
+    LineReader reader(progIni);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line)) lines.push_back(line);
+    return readAskForPassword(lines);
+}
+
 std::string securityProgramCommand(const InstallDir& dir) {
-    return dir.text() + std::string(startupfile::kSecurityProgram);
+    return dir.text() + std::string(openedPath(InstallFile::SecurityProgram));
 }
 
 std::string missingDirIniText(const InstallDir& dir) {
-    return "You are missing " + dir.display(startupfile::kDirIniShown) +
+    return "You are missing " + dir.display(messagePath(InstallFile::DirIni)) +
            ".  This file will be replaced, and then the program will exit.";
 }
 
 std::string missingProgIniText(const InstallDir& dir) {
-    return "A required file, " + dir.display(startupfile::kProgIniShown) +
+    return "A required file, " + dir.display(messagePath(InstallFile::AskForPassword)) +
            ", is missing.  Click OK to create a new file and exit the program.";
 }
 
 std::string missingDeleteIniText(const InstallDir& dir) {
-    return "A required file, " + dir.display(startupfile::kDeleteIniShown) +
+    return "A required file, " + dir.display(messagePath(InstallFile::ConfirmDelete)) +
            ", is missing.  Click OK to create a new file and try to continue.";
 }
 
-std::string cannotCreateText(const InstallDir& dir, std::string_view relative) {
-    return "The file " + dir.display(relative) +
-           " cannot be created.  Check that the disk is not full or write-protected.  The "
-           "program will exit.";
+namespace {
+
+Status createdOrNot(bool written, InstallFile file) {
+    return written ? Status::success() : Status::failure(file, FileOperation::Create);
 }
+
+}  // namespace
 
 bool StartupFiles::dirIniOpens() const {
-    return files_.openRead(dir_.resolve(startupfile::kDirIni)) != nullptr;
+    return files_.openRead(dir_.resolve(openedPath(InstallFile::DirIni))) != nullptr;
 }
 
-bool StartupFiles::recreateDirIni() {
-    return writeWhole(startupfile::kDirIni, dir_.text() + std::string(kLineEnd));
+Status StartupFiles::recreateDirIni() {
+    const bool written = writeWholeFile(files_, dir_.resolve(openedPath(InstallFile::DirIni)),
+                                        dir_.text() + std::string(kLineEnd));
+    return createdOrNot(written, InstallFile::DirIni);
 }
 
 std::optional<AskForPassword> StartupFiles::readAskForPassword() const {
-    const auto in = files_.openRead(dir_.resolve(startupfile::kProgIni));
-    if (!in) return std::nullopt;
-    return dw::readAskForPassword(*in);
+    const auto lines = prefs_.readLines(PrefFile::AskForPassword);
+    if (!lines) return std::nullopt;
+    return dw::readAskForPassword(*lines);
 }
 
-bool StartupFiles::recreateProgIni() {
-    return writeWhole(startupfile::kProgIni, printedInteger(1));
+Status StartupFiles::recreateProgIni() {
+    return createdOrNot(prefs_.writeFlag(PrefFile::AskForPassword, 1), InstallFile::AskForPassword);
 }
 
 std::optional<std::string> StartupFiles::readConfirmOnDelete() const {
-    const auto in = files_.openRead(dir_.resolve(startupfile::kDeleteIni));
-    if (!in) return std::nullopt;
-    FieldReader fields(*in);
-    std::string first;
-    if (!fields.next(first)) first.clear();
-    return first;
+    return prefs_.readFirstField(PrefFile::ConfirmDelete, EmptyFile::GivesEmptyText);
 }
 
-bool StartupFiles::recreateDeleteIni() {
-    return writeWhole(startupfile::kDeleteIni, printedInteger(1));
-}
-
-bool StartupFiles::writeWhole(std::string_view relative, std::string_view content) {
-    const auto out = files_.openWrite(dir_.resolve(relative), WriteMode::Truncate);
-    return out && out->write(content) && out->commit();
+Status StartupFiles::recreateDeleteIni() {
+    return createdOrNot(prefs_.writeFlag(PrefFile::ConfirmDelete, 1), InstallFile::ConfirmDelete);
 }
 
 }  // namespace dw

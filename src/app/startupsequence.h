@@ -8,23 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
+#include "prefs/preffiles.h"
+#include "userdb/status.h"
 
 namespace dw {
-
-// The files as the start-up names them. Messages spell them in upper case; the file system
-// ignores the case.
-namespace startupfile {
-inline constexpr std::string_view kDirIni = "\\dir.ini";
-inline constexpr std::string_view kDirIniShown = "\\DIR.INI";
-inline constexpr std::string_view kProgIni = "\\data\\prog.ini";
-inline constexpr std::string_view kProgIniShown = "\\DATA\\PROG.INI";
-inline constexpr std::string_view kDeleteIni = "\\data\\delete.ini";
-inline constexpr std::string_view kDeleteIniShown = "\\DATA\\DELETE.INI";
-inline constexpr std::string_view kSecurityProgram = "\\secure.exe";
-}  // namespace startupfile
 
 // The command line: the whole argument text, upper-cased, is either exactly "/S" or exactly
 // "/N"; anything else (blanks included) is no switch.
@@ -40,6 +31,7 @@ StartSwitch parseStartSwitch(std::string_view argumentText);
 // question undecided, which the program treats as no.
 enum class AskForPassword { Undecided, Yes, No };
 AskForPassword readAskForPassword(std::istream& progIni);
+AskForPassword readAskForPassword(const std::vector<std::string>& progIniLines);
 
 // The command line that starts the companion security program.
 std::string securityProgramCommand(const InstallDir& dir);
@@ -50,35 +42,34 @@ inline constexpr std::string_view kMissingDirIniTitle = "Error:  DIR.INI";
 std::string missingDirIniText(const InstallDir& dir);
 std::string missingProgIniText(const InstallDir& dir);
 std::string missingDeleteIniText(const InstallDir& dir);
-// Shown when a file the program needs cannot be created either; the program then ends.
-std::string cannotCreateText(const InstallDir& dir, std::string_view relative);
 
 // The files the start-up checks and repairs.
 class StartupFiles {
   public:
-    StartupFiles(FileSystem& files, const InstallDir& dir) : files_(files), dir_(dir) {}
+    StartupFiles(FileSystem& files, const InstallDir& dir)
+        : files_(files), dir_(dir), prefs_(files, dir) {}
 
     // Only whether dir.ini can be opened counts; its content is never read.
     bool dirIniOpens() const;
-    // dir.ini holding the installation directory and CR LF.
-    bool recreateDirIni();
+    // dir.ini holding the installation directory and CR LF. Each re-creation below fails with
+    // a Create status naming its file.
+    Status recreateDirIni();
 
     // nullopt when prog.ini cannot be opened.
     std::optional<AskForPassword> readAskForPassword() const;
     // prog.ini holding 1 (" 1 " CR LF): the next start asks for the password.
-    bool recreateProgIni();
+    Status recreateProgIni();
 
     // The first field of delete.ini; nullopt when it cannot be opened, "" when it holds
     // nothing.
     std::optional<std::string> readConfirmOnDelete() const;
     // delete.ini holding 1 (" 1 " CR LF): deletions are confirmed.
-    bool recreateDeleteIni();
+    Status recreateDeleteIni();
 
   private:
-    bool writeWhole(std::string_view relative, std::string_view content);
-
     FileSystem& files_;
     const InstallDir& dir_;
+    Preferences prefs_;
 };
 
 }  // namespace dw

@@ -5,19 +5,24 @@
 
 #include "logs/messages.h"
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 
 namespace dw {
 
-std::string_view relativePath(LogFile log) {
+InstallFile installFile(LogFile log) {
     switch (log) {
         case LogFile::Admin:
-            return "\\logs\\admin.txt";
+            return InstallFile::AdminLog;
         case LogFile::Locker:
-            return "\\logs\\locker.txt";
+            return InstallFile::LockerLog;
         case LogFile::Error:
-            return "\\logs\\errorlog.txt";
+            return InstallFile::ErrorLog;
     }
-    return "\\logs\\admin.txt";
+    return InstallFile::AdminLog;
+}
+
+std::string_view relativePath(LogFile log) {
+    return openedPath(installFile(log));
 }
 
 std::string FormatLogLine(const LocalDateTime& when, std::string_view message) {
@@ -69,6 +74,7 @@ bool EventLogs::writeLog(LogFile log, WriteMode mode, std::string_view content) 
     const Path path = dir_.resolve(relativePath(log));
     const Path directory = path.parent_path();
     if (!files_.exists(directory) && !files_.createDirectories(directory)) return false;
+    if (mode == WriteMode::Truncate) return writeWholeFile(files_, path, content);
     auto out = files_.openWrite(path, mode);
     if (!out) return false;
     const bool written = out->write(content);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
+#include "platform/installfiles.h"
 
 namespace dw {
 
@@ -16,6 +17,7 @@ enum class LogFile {
     Error,   // \logs\errorlog.txt
 };
 
+InstallFile installFile(LogFile log);
 std::string_view relativePath(LogFile log);
 
 // "MM-DD-YYYY", three blanks, "HH:MM:SS", the message, CR LF.
@@ -31,7 +33,7 @@ class EventLogs {
     bool AppendLogLine(LogFile log, std::string_view message);
     // Several lines in one opening, all stamped with the same moment.
     bool AppendLogLines(LogFile log, std::initializer_list<std::string_view> messages);
-    // Replaces the log's content by the single "   - Log cleared" line.
+    // Replaces the log's content by the single "   - Log cleared" line, in one atomic step.
     bool clear(LogFile log);
     // Clears the admin, locker and error logs, in this order, with one and the same line.
     bool clearAll();

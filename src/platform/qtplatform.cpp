@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "platform/installfiles.h"
 #include "platform/qtext1252.h"
 
 namespace dw {
@@ -84,7 +85,7 @@ QString qtPath(const std::filesystem::path& path) {
 }
 
 constexpr std::string_view kEditor = "notepad ";
-constexpr std::string_view kSecurityProgram = "\\secure.exe";
+const std::string_view kSecurityProgram = openedPath(InstallFile::SecurityProgram);
 
 }  // namespace
 

@@ -1,21 +1,30 @@
 #include "prefs/preffiles.h"
 
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 
 namespace dw {
 
-std::string_view relativePath(PrefFile file) {
+InstallFile installFile(PrefFile file) {
     switch (file) {
         case PrefFile::AskForPassword:
-            return "\\data\\prog.ini";
+            return InstallFile::AskForPassword;
         case PrefFile::LockerEnabled:
-            return "\\data\\boot.ini";
+            return InstallFile::LockerEnabled;
         case PrefFile::Welcome:
-            return "\\data\\welcome.ini";
+            return InstallFile::Welcome;
         case PrefFile::ConfirmDelete:
-            return "\\data\\delete.ini";
+            return InstallFile::ConfirmDelete;
     }
-    return "\\data\\prog.ini";
+    return InstallFile::AskForPassword;
+}
+
+std::string_view relativePath(PrefFile file) {
+    return openedPath(installFile(file));
+}
+
+Path Preferences::pathOf(PrefFile file) const {
+    return dir_.resolve(relativePath(file));
 }
 
 std::string printedInteger(int value) {
@@ -27,22 +36,31 @@ std::string printedInteger(int value) {
     return text;
 }
 
-std::optional<std::string> Preferences::readFirstField(PrefFile file) const {
-    auto in = files_.openRead(dir_.resolve(relativePath(file)));
+std::optional<std::string> Preferences::readFirstField(PrefFile file, EmptyFile whenEmpty) const {
+    auto in = files_.openRead(pathOf(file));
     if (!in) return std::nullopt;
     FieldReader reader(*in);
     std::string field;
-    if (!reader.next(field) || in->bad()) return std::nullopt;
+    const bool gotField = reader.next(field);
+    if (in->bad()) return std::nullopt;
+    if (!gotField) {
+        if (whenEmpty == EmptyFile::LikeMissing) return std::nullopt;
+        field.clear();
+    }
     return field;
 }
 
 std::optional<std::string> Preferences::readFirstLine(PrefFile file) const {
-    auto in = files_.openRead(dir_.resolve(relativePath(file)));
+    auto in = files_.openRead(pathOf(file));
     if (!in) return std::nullopt;
     LineReader reader(*in);
     std::string line;
     if (!reader.next(line) || in->bad()) return std::nullopt;
     return line;
+}
+
+std::optional<std::vector<std::string>> Preferences::readLines(PrefFile file) const {
+    return readAllLines(files_, pathOf(file));
 }
 
 bool Preferences::writeFlag(PrefFile file, int value) {
@@ -57,10 +75,7 @@ bool Preferences::writeLine(PrefFile file, std::string_view line) {
 }
 
 bool Preferences::writeContent(PrefFile file, std::string_view content) {
-    auto out = files_.openWrite(dir_.resolve(relativePath(file)), WriteMode::Truncate);
-    if (!out) return false;
-    const bool written = out->write(content);
-    return out->commit() && written;
+    return writeWholeFile(files_, pathOf(file), content);
 }
 
 }  // namespace dw

@@ -6,10 +6,6 @@
 
 namespace dw {
 
-namespace {
-constexpr std::string_view kAdminLogMessagePath = "\\LOGS\\ADMIN.TXT";
-}
-
 Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name) {
     if (Status status = db.removeName(UserFile::Names, name); !status.ok()) return status;
     if (Status status = db.removePasswordLine(name); !status.ok()) return status;
@@ -19,7 +15,7 @@ Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name) {
         if (Status status = db.removeName(file, name); !status.ok()) return status;
     }
     if (!logs.AppendLogLine(LogFile::Admin, logmsg::userDeleted(name))) {
-        return Status::failure(std::string(kAdminLogMessagePath));
+        return Status::failure(InstallFile::AdminLog, FileOperation::Write);
     }
     return Status::success();
 }

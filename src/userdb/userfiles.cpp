@@ -1,32 +1,12 @@
 #include "userdb/userfiles.h"
 
-#include <array>
-
 #include "platform/text1252.h"
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 #include "userdb/saferewrite.h"
 
 namespace dw {
 namespace {
-
-struct FileNames {
-    std::string_view opened;
-    std::string_view inMessages;
-};
-
-constexpr std::array<FileNames, 7> kFileNames{{
-    {"\\data\\usernams.ini", "\\DATA\\USERNAMS.INI"},
-    {"\\data\\pfile.ini", "\\DATA\\PFILE.INI"},
-    {"\\data\\aprefs.ini", "\\DATA\\APREFS.INI"},
-    {"\\data\\disable.ini", "\\DATA\\DISABLE.INI"},
-    {"\\data\\cpass.ini", "\\DATA\\CPASS.INI"},
-    {"\\data\\mcpass.ini", "\\DATA\\MCPASS.INI"},
-    {"\\data\\repair.ini", "\\DATA\\REPAIR.INI"},
-}};
-
-const FileNames& namesOf(UserFile file) {
-    return kFileNames.at(static_cast<std::size_t>(file));
-}
 
 bool isFlagFile(UserFile file) {
     return file != UserFile::Names && file != UserFile::Passwords;
@@ -34,11 +14,31 @@ bool isFlagFile(UserFile file) {
 
 }  // namespace
 
-std::string_view relativePath(UserFile file) {
-    return namesOf(file).opened;
+InstallFile installFile(UserFile file) {
+    switch (file) {
+        case UserFile::Names:
+            return InstallFile::UserNames;
+        case UserFile::Passwords:
+            return InstallFile::Passwords;
+        case UserFile::Admins:
+            return InstallFile::Admins;
+        case UserFile::Disabled:
+            return InstallFile::Disabled;
+        case UserFile::CanChange:
+            return InstallFile::CanChange;
+        case UserFile::MustChange:
+            return InstallFile::MustChange;
+        case UserFile::Repair:
+            return InstallFile::Repair;
+    }
+    return InstallFile::UserNames;
 }
-std::string_view messagePath(UserFile file) {
-    return namesOf(file).inMessages;
+
+std::string_view relativePath(UserFile file) {
+    return openedPath(installFile(file));
+}
+std::string messagePath(UserFile file) {
+    return messagePath(installFile(file));
 }
 
 bool lineMatchesName(std::string_view line, std::string_view name) {
@@ -90,8 +90,11 @@ std::optional<std::string> UserDatabase::findPasswordLine(std::string_view name)
 }
 
 Status UserDatabase::rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce) {
-    if (safeRewrite(files_, pathOf(file), whenMissing, produce)) return Status::success();
-    return Status::failure(std::string(messagePath(file)));
+    const Path path = pathOf(file);
+    if (safeRewrite(files_, path, whenMissing, produce)) return Status::success();
+    const bool wasMissing = whenMissing == WhenMissing::Fail && !files_.exists(path);
+    return Status::failure(installFile(file),
+                           wasMissing ? FileOperation::Read : FileOperation::Write);
 }
 
 Status UserDatabase::addName(UserFile file, std::string_view name) {
@@ -130,9 +133,9 @@ Status UserDatabase::removePasswordLine(std::string_view name) {
 
 Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     const Path path = pathOf(file);
-    const Status failed = Status::failure(std::string(messagePath(file)));
+    const Status failed = Status::failure(installFile(file), FileOperation::Write);
     if (!files_.exists(path)) {
-        if (!isFlagFile(file)) return failed;
+        if (!isFlagFile(file)) return Status::failure(installFile(file), FileOperation::Read);
     } else if (files_.isReadOnly(path)) {
         return failed;
     }
@@ -152,6 +155,13 @@ Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     if (!out) return failed;
     const bool written = out->write(content);
     return out->commit() && written ? Status::success() : failed;
+}
+
+Status UserDatabase::createIfMissing(UserFile file) {
+    const Path path = pathOf(file);
+    if (files_.exists(path)) return Status::success();
+    if (writeWholeFile(files_, path, {})) return Status::success();
+    return Status::failure(installFile(file), FileOperation::Create);
 }
 
 Status UserDatabase::prependLine(UserFile file, std::string_view line) {

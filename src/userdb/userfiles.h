@@ -9,6 +9,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
+#include "platform/installfiles.h"
 #include "userdb/saferewrite.h"
 #include "userdb/status.h"
 
@@ -24,10 +25,12 @@ enum class UserFile {
     Repair,      // \data\repair.ini: repair account
 };
 
+// The entry of the installation's file list.
+InstallFile installFile(UserFile file);
 // The path as the program opens it, e.g. "\data\usernams.ini".
 std::string_view relativePath(UserFile file);
 // The path as messages spell it, e.g. "\DATA\USERNAMS.INI".
-std::string_view messagePath(UserFile file);
+std::string messagePath(UserFile file);
 
 // The separator between the name and the code on a password line (0xB5, "µ").
 inline constexpr char kPasswordSeparator = '\xB5';
@@ -47,13 +50,19 @@ class UserDatabase {
     std::optional<std::vector<std::string>> readLines(UserFile file) const;
     // Non-empty lines; nullopt when the file cannot be opened.
     std::optional<long long> countEntries(UserFile file) const;
+    bool exists(UserFile file) const { return files_.exists(pathOf(file)); }
     // Whether some line matches the name (whole-line rule). A missing file holds no name.
     bool containsName(UserFile file, std::string_view name) const;
     // The first line of pfile.ini that belongs to the name (prefix rule).
     std::optional<std::string> findPasswordLine(std::string_view name) const;
 
-    // Every change below returns the failure naming the file (messagePath) when it cannot be
-    // completed; the file then holds its old content. A file marked read-only is not changed.
+    // Every change below returns the failure naming the file when it cannot be completed (Read
+    // when a file that must exist is missing, else Write); the file then holds its old content.
+    // A file marked read-only is not changed.
+
+    // Creates the file empty when it does not exist; one that exists is left as it is, even
+    // when it cannot be read. Create failure when it cannot be made.
+    Status createIfMissing(UserFile file);
 
     // A flag file that does not exist is created holding the name; a missing usernams.ini or
     // pfile.ini is a failure.

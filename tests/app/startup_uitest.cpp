@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "fakes/fakeplatform.h"
+#include "platform/qtext1252.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
+#include "userdb/failuretext.h"
 
 namespace dw {
 namespace {
@@ -44,6 +46,11 @@ class RecordingFileSystem final : public test::ForwardingFileSystem {
                          file.filename().string());
         if (file.filename() == refuseWriting) return nullptr;
         return ForwardingFileSystem::openWrite(file, mode);
+    }
+    // A whole file is written beside its place and renamed into it: refused there too.
+    bool rename(const Path& from, const Path& to) override {
+        if (to.filename() == refuseWriting) return false;
+        return ForwardingFileSystem::rename(from, to);
     }
 
     long indexOf(const std::string& entry) const {
@@ -289,9 +296,9 @@ TEST_F(SplashTest, DeleteIniThatCannotBeCreatedEndsTheProgramInsteadOfAskingForE
                                         "new file and try to continue.")
                              .arg(qshown("/DATA/DELETE.INI")));
     fake.messages.expect(
-        kAppTitle, QString::fromStdString("The file " + shown("/DATA/DELETE.INI") +
-                                          " cannot be created.  Check that the disk is not full or "
-                                          "write-protected.  The program will exit."));
+        kAppTitle,
+        fromCp1252(failureText(Status::failure(InstallFile::ConfirmDelete, FileOperation::Create),
+                               install.dir(), Consequence::ProgramEnds)));
 
     pressContinue();
 

@@ -79,13 +79,13 @@ TEST_F(StartupFilesTest, DirIniIsOnlyRequiredToOpenAndIsRecreatedHoldingTheDirec
     EXPECT_TRUE(startup.dirIniOpens());
 
     install.remove("dir.ini");
-    ASSERT_TRUE(startup.recreateDirIni());
+    ASSERT_TRUE(startup.recreateDirIni().ok());
     EXPECT_EQ(install.read("dir.ini"), crlf({install.dir().text()}));
 }
 
 TEST_F(StartupFilesTest, MissingProgIniIsReportedAndRecreatedAsPrintedOne) {
     EXPECT_EQ(startup.readAskForPassword(), std::nullopt);
-    ASSERT_TRUE(startup.recreateProgIni());
+    ASSERT_TRUE(startup.recreateProgIni().ok());
     EXPECT_EQ(install.read("data/prog.ini"), " 1 \r\n");
     EXPECT_EQ(startup.readAskForPassword(), AskForPassword::Yes);
 }
@@ -94,7 +94,7 @@ TEST_F(StartupFilesTest, ExistingFilesInAnotherCaseAreUsedNotDuplicated) {
     std::filesystem::remove_all(install.root() / "data");
     install.write("DATA/PROG.INI", "0\r\n");
     EXPECT_EQ(startup.readAskForPassword(), AskForPassword::No);
-    ASSERT_TRUE(startup.recreateDeleteIni());
+    ASSERT_TRUE(startup.recreateDeleteIni().ok());
     EXPECT_EQ(install.read("DATA/delete.ini"), " 1 \r\n");
     EXPECT_FALSE(std::filesystem::exists(install.root() / "data"));
 }
@@ -115,14 +115,19 @@ TEST_F(StartupFilesTest, ConfirmOnDeleteIsTheFirstFieldOfDeleteIni) {
         EXPECT_EQ(startup.readConfirmOnDelete(), std::string(c.expected))
             << '"' << c.deleteIni << '"';
     }
-    ASSERT_TRUE(startup.recreateDeleteIni());
+    ASSERT_TRUE(startup.recreateDeleteIni().ok());
     EXPECT_EQ(install.read("data/delete.ini"), " 1 \r\n");
 }
 
 TEST_F(StartupFilesTest, RecreatingAFileWhoseDirectoryIsGoneFails) {
     std::filesystem::remove_all(install.root() / "data");
-    EXPECT_FALSE(startup.recreateProgIni());
-    EXPECT_FALSE(startup.recreateDeleteIni());
+    const Status prog = startup.recreateProgIni();
+    EXPECT_FALSE(prog.ok());
+    EXPECT_EQ(prog.file(), InstallFile::AskForPassword);
+    EXPECT_EQ(prog.operation(), FileOperation::Create);
+    const Status confirm = startup.recreateDeleteIni();
+    EXPECT_FALSE(confirm.ok());
+    EXPECT_EQ(confirm.file(), InstallFile::ConfirmDelete);
 }
 
 TEST(StartupMessages, NameTheFilesUnderTheInstallationDirectory) {
@@ -137,8 +142,6 @@ TEST(StartupMessages, NameTheFilesUnderTheInstallationDirectory) {
               "A required file, /opt/dw/DATA/DELETE.INI, is missing.  Click OK to create a new "
               "file and try to continue.");
     EXPECT_EQ(securityProgramCommand(dir), "/opt/dw\\secure.exe");
-    EXPECT_NE(cannotCreateText(dir, startupfile::kDeleteIniShown).find("/opt/dw/DATA/DELETE.INI"),
-              std::string::npos);
 }
 
 }  // namespace

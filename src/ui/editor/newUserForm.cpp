@@ -4,14 +4,10 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
 #include "logs/eventlogs.h"
-#include "logs/messages.h"
 #include "platform/qtext1252.h"
-#include "platform/text1252.h"
-#include "ui/editor/userrights.h"
-#include "userdb/password.h"
+#include "userdb/adduser.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -80,7 +76,7 @@ void newUserForm::closeEvent(QCloseEvent* event) {
 
 void newUserForm::Form_Load() {
     clearTextBoxes();
-    editor::showRights(boxes_, editor::Rights{});
+    editor::showRights(boxes_, Rights{});
     editor::sizeAndCentre(*this);
 }
 
@@ -117,11 +113,33 @@ void newUserForm::doneButton_click() {
 
 bool newUserForm::addUser(Placement placement) {
     if (!validate()) return false;
-    const std::string name = toCp1252(boxes_.userName->text()).value_or(std::string());
-    const std::string password = toCp1252(boxes_.userPass->text()).value_or(std::string());
-    return writeUser(placement, name, password);
+    NewUser user;
+    user.name = toCp1252(boxes_.userName->text()).value_or(std::string());
+    user.password = toCp1252(boxes_.userPass->text()).value_or(std::string());
+    user.rights = editor::rightsShown(boxes_);
+    session_.currentUser = user.name;
+
+    UserDatabase database(platform_.files, session_.installDir);
+    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    const AddResult result = AddUser(database, logs, user, placement);
+    switch (result.outcome) {
+        case AddOutcome::Added:
+            return true;
+        case AddOutcome::AlreadyExists:
+            platform_.messages.warn(
+                QStringLiteral("That user already exists.  Please user another name."),
+                editor::kUserExistsTitle);
+            session_.currentUser.clear();
+            boxes_.userName->clear();
+            return false;
+        case AddOutcome::Failed:
+            editor::reportFailure(platform_, session_, result.status);
+            return false;
+    }
+    return false;
 }
 
+// The checks of the typed text that need no file.
 bool newUserForm::validate() {
     const QString name = boxes_.userName->text();
     if (name.isEmpty()) {
@@ -150,56 +168,6 @@ bool newUserForm::validate() {
         boxes_.userPass->setFocus();
         return false;
     }
-
-    const std::string nameBytes = toCp1252(name).value_or(std::string());
-    session_.currentUser = nameBytes;
-    UserDatabase database(platform_.files, session_.installDir);
-    const auto names = database.readLines(UserFile::Names);
-    if (!names) {
-        editor::reportUnreadable(platform_, session_, messagePath(UserFile::Names));
-        return false;
-    }
-    const bool exists = std::any_of(names->begin(), names->end(), [&](const std::string& line) {
-        return lineMatchesName(line, nameBytes);
-    });
-    if (exists) {
-        platform_.messages.warn(
-            QStringLiteral("That user already exists.  Please user another name."),
-            editor::kUserExistsTitle);
-        session_.currentUser.clear();
-        boxes_.userName->clear();
-        return false;
-    }
-    // Both main files must be there before the first of them is changed.
-    if (!platform_.files.exists(database.pathOf(UserFile::Passwords))) {
-        editor::reportUnreadable(platform_, session_, messagePath(UserFile::Passwords));
-        return false;
-    }
-    return true;
-}
-
-bool newUserForm::writeUser(Placement placement, const std::string& name,
-                            const std::string& password) {
-    UserDatabase database(platform_.files, session_.installDir);
-    const std::string passwordLine = upper1252(name) + EncodePassword(password);
-    const bool last = placement == Placement::Last;
-    Status status = last ? database.appendLine(UserFile::Names, name)
-                         : database.prependLine(UserFile::Names, name);
-    if (status.ok()) {
-        status = last ? database.appendLine(UserFile::Passwords, passwordLine)
-                      : database.prependLine(UserFile::Passwords, passwordLine);
-    }
-    // Every flag file is rewritten on every add, whichever way its box is set.
-    for (const editor::FlagSetting& setting : editor::flagSettings(editor::rightsShown(boxes_))) {
-        if (!status.ok()) break;
-        status = editor::applyFlag(database, setting, name);
-    }
-    if (!status.ok()) {
-        editor::reportFailedWrite(platform_, session_, status);
-        return false;
-    }
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    (void)logs.AppendLogLine(LogFile::Admin, logmsg::userAdded(name));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "platform/platform.h"
 #include "ui/editor/userformparts.h"
+#include "userdb/adduser.h"
 
 class QPushButton;
 
@@ -39,8 +40,6 @@ class newUserForm : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    enum class Placement { Last, First };
-
     void Form_Load();
     void form_activate();
     void saveButton_click();
@@ -52,7 +51,6 @@ class newUserForm : public QDialog {
     // was written.
     bool addUser(Placement placement);
     bool validate();
-    bool writeUser(Placement placement, const std::string& name, const std::string& password);
     void clearTextBoxes();
     void leave();
 

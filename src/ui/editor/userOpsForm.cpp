@@ -5,15 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <optional>
 
 #include "logs/eventlogs.h"
-#include "logs/messages.h"
 #include "platform/qtext1252.h"
-#include "platform/text1252.h"
-#include "ui/editor/userrights.h"
-#include "userdb/password.h"
+#include "userdb/edituser.h"
 #include "userdb/userfiles.h"
+#include "userdb/userrights.h"
 
 namespace dw {
 namespace {
@@ -34,26 +31,6 @@ const editor::ToolTips kToolTips{
 // leaves the pair unequal and Save refuses it.
 const QString kPasswordPlaceholder = QStringLiteral("544370");
 const QString kConfirmPlaceholder = QStringLiteral("454466");
-
-// The administration-log line that follows one flag file's rewrite, if any.
-std::optional<std::string> rightsLogMessage(const editor::FlagSetting& setting,
-                                            std::string_view name) {
-    switch (setting.file) {
-        case UserFile::Admins:
-            if (setting.listed) return logmsg::isAdministrator(name);
-            return std::nullopt;
-        case UserFile::Disabled:
-            return setting.listed ? logmsg::cannotLogIn(name) : logmsg::canLogIn(name);
-        case UserFile::CanChange:
-            return setting.listed ? logmsg::canChangePassword(name)
-                                  : logmsg::cannotChangePassword(name);
-        case UserFile::MustChange:
-            if (setting.listed) return logmsg::mustChangePassword(name);
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
-}
 
 bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name) {
     return std::any_of(lines.begin(), lines.end(),
@@ -117,7 +94,8 @@ bool userOpsForm::form_activate() {
     const UserDatabase database(platform_.files, session_.installDir);
     const auto names = database.readLines(UserFile::Names);
     if (!names) {
-        editor::reportUnreadable(platform_, session_, messagePath(UserFile::Names));
+        editor::reportFailure(platform_, session_,
+                              Status::failure(InstallFile::UserNames, FileOperation::Read));
         editor::returnToMainWindow(*this, mainWindow_);
         return false;
     }
@@ -131,7 +109,7 @@ bool userOpsForm::form_activate() {
     boxes_.userName->setText(fromCp1252(user));
     boxes_.userPass->setText(kPasswordPlaceholder);
     boxes_.userConfirm->setText(kConfirmPlaceholder);
-    editor::Rights rights;
+    Rights rights;
     rights.administrator = database.containsName(UserFile::Admins, user);
     rights.mayLogIn = !database.containsName(UserFile::Disabled, user);
     rights.mayChangePassword = database.containsName(UserFile::CanChange, user);
@@ -178,13 +156,10 @@ bool userOpsForm::renameUser() {
     const std::string newName = toCp1252(typed).value_or(std::string());
 
     UserDatabase database(platform_.files, session_.installDir);
-    const auto names = database.readLines(UserFile::Names);
-    if (!names) {
-        editor::reportUnreadable(platform_, session_, messagePath(UserFile::Names));
-        return false;
-    }
-    // The user's own line counts too: a change of case only is refused.
-    if (anyLineMatches(*names, newName)) {
+    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    const RenameResult result = RenameUser(database, logs, oldName, newName);
+    if (result.outcome == RenameOutcome::AlreadyExists) {
+        // The user's own line counts too: a change of case only is refused.
         platform_.messages.warn(
             QStringLiteral("That user already exists.  Please choose a different name."),
             editor::kUserExistsTitle);
@@ -192,24 +167,8 @@ bool userOpsForm::renameUser() {
         boxes_.userName->setFocus();
         return false;
     }
-    if (!platform_.files.exists(database.pathOf(UserFile::Passwords))) {
-        editor::reportUnreadable(platform_, session_, messagePath(UserFile::Passwords));
-        return false;
-    }
-
-    Status status = database.renameEntry(UserFile::Names, oldName, newName);
-    if (status.ok()) {
-        // The name part of the user's password line changes; the separator and code stay.
-        const std::string newKey = upper1252(newName);
-        status = database.rewrite(UserFile::Passwords, {},
-                                  [&](const std::string& line) -> std::vector<std::string> {
-                                      if (!passwordLineBelongsTo(line, oldName)) return {line};
-                                      return {newKey + line.substr(oldName.size())};
-                                  },
-                                  {});
-    }
-    if (!status.ok()) {
-        editor::reportFailedWrite(platform_, session_, status);
+    if (result.outcome == RenameOutcome::Failed) {
+        editor::reportFailure(platform_, session_, result.status);
         return false;
     }
     session_.currentUser = newName;
@@ -217,8 +176,6 @@ bool userOpsForm::renameUser() {
     // The rename is written: a later Save in this opening must not test the name again, which
     // would find the user's own new line.
     nameChanged_ = false;
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    (void)logs.AppendLogLine(LogFile::Admin, logmsg::userRenamed(oldName, newName));
     return true;
 }
 
@@ -233,34 +190,26 @@ bool userOpsForm::changePassword() {
         boxes_.userPass->setFocus();
         return false;
     }
-    const std::string& user = session_.currentUser;
-    const std::string line =
-        upper1252(user) + EncodePassword(toCp1252(password).value_or(std::string()));
     UserDatabase database(platform_.files, session_.installDir);
-    const Status status = database.replacePasswordLine(user, line);
+    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    const Status status = ChangePassword(database, logs, session_.currentUser,
+                                         toCp1252(password).value_or(std::string()));
     if (!status.ok()) {
-        editor::reportFailedWrite(platform_, session_, status);
+        editor::reportFailure(platform_, session_, status);
         return false;
     }
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    (void)logs.AppendLogLine(LogFile::Admin, logmsg::passwordChanged(user));
     return true;
 }
 
 bool userOpsForm::writeRights() {
     UserDatabase database(platform_.files, session_.installDir);
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    const std::string& user = session_.currentUser;
-    // Every branch runs on every Save, changed or not; each log line follows its file.
-    for (const editor::FlagSetting& setting : editor::flagSettings(editor::rightsShown(boxes_))) {
-        const Status status = editor::applyFlag(database, setting, user, formerNames_);
-        if (!status.ok()) {
-            editor::reportFailedWrite(platform_, session_, status);
-            return false;
-        }
-        if (const auto message = rightsLogMessage(setting, user)) {
-            (void)logs.AppendLogLine(LogFile::Admin, *message);
-        }
+    const Status status =
+        ApplyRights(database, logs, session_.currentUser, editor::rightsShown(boxes_),
+                    RightsLog::EachRight, formerNames_);
+    if (!status.ok()) {
+        editor::reportFailure(platform_, session_, status);
+        return false;
     }
     formerNames_.clear();  // every flag file now knows the user by its current name only
     return true;

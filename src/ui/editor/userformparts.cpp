@@ -204,17 +204,11 @@ bool acceptPassword(Platform& platform, const QString& password) {
     return false;
 }
 
-void reportFailedWrite(Platform& platform, const Session& session, const Status& status) {
-    const QString file = fromCp1252(session.installDir.display(status.failedFile()));
-    platform.messages.warn(
-        QStringLiteral("The file %1 could not be written.  The remaining changes were not made.")
-            .arg(file));
-}
-
-void reportUnreadable(Platform& platform, const Session& session, std::string_view messagePath) {
-    const QString file = fromCp1252(session.installDir.display(messagePath));
-    platform.messages.warn(
-        QStringLiteral("The file %1 could not be opened.  Nothing was changed.").arg(file));
+void reportFailure(Platform& platform, const Session& session, const Status& status) {
+    const Consequence consequence = status.operation() == FileOperation::Read
+                                        ? Consequence::NothingChanged
+                                        : Consequence::RemainingNotMade;
+    platform.messages.warn(fromCp1252(failureText(status, session.installDir, consequence)));
 }
 
 void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after) {

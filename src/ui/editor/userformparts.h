@@ -12,8 +12,9 @@
 
 #include "app/session.h"
 #include "platform/platform.h"
-#include "ui/editor/userrights.h"
+#include "userdb/failuretext.h"
 #include "userdb/status.h"
+#include "userdb/userrights.h"
 
 class QCheckBox;
 class QDialog;
@@ -103,10 +104,9 @@ std::optional<QString> whyNameCannotBeStored(const QString& name);
 bool acceptName(Platform& platform, const QString& name);
 bool acceptPassword(Platform& platform, const QString& password);
 
-// The one message for a per-user file that could not be changed; names the file.
-void reportFailedWrite(Platform& platform, const Session& session, const Status& status);
-// The message for a per-user file that could not be opened before anything was written.
-void reportUnreadable(Platform& platform, const Session& session, std::string_view messagePath);
+// The message for a file that failed: a file that could not be opened stopped the action
+// before anything was written; one that could not be written left the earlier steps written.
+void reportFailure(Platform& platform, const Session& session, const Status& status);
 
 inline const QString kPasswordsDontMatchTitle = QStringLiteral("Passwords Don't Match");
 inline const QString kPasswordsDontMatchText = QStringLiteral(

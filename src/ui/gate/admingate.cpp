@@ -17,7 +17,8 @@
 #include "platform/qtext1252.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
-#include "userdb/password.h"
+#include "userdb/adminlogin.h"
+#include "userdb/failuretext.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -42,9 +43,6 @@ const QString kIncorrectPasswordTitle = QStringLiteral("Incorrect Password");
 const QString kIncorrectPassword =
     QStringLiteral("You did not type in the correct password.  Please try again.");
 const QString kPfileErrorTitle = QStringLiteral("PFILE.INI Error");
-
-// The file the repair creates, spelt as the program has always spelt it.
-constexpr std::string_view kRepairedAdminFile = "\\DATA\\APREFS.INI";
 
 }  // namespace
 
@@ -186,10 +184,7 @@ AdminGate::AdminList AdminGate::fillAdminList() {
         in = platform_.files.openRead(database.pathOf(UserFile::Admins));
         if (!in) {
             // Created but still unreadable: asking again would never end.
-            platform_.messages.warn(QStringLiteral("Could not open ") +
-                                    fromCp1252(session_.installDir.display(kRepairedAdminFile)) +
-                                    QStringLiteral(".  Doorwarden will now exit."));
-            endProgram();
+            reportAndEnd(Status::failure(InstallFile::Admins, FileOperation::Read));
             return AdminList::Failed;
         }
     }
@@ -209,66 +204,45 @@ AdminGate::AdminList AdminGate::fillAdminList() {
 
 bool AdminGate::repairAdminFile() {
     platform_.messages.warn(kAdminFileMissing);
-    const Path file = session_.installDir.resolve(kRepairedAdminFile);
-    std::unique_ptr<OutputFile> out = platform_.files.openWrite(file, WriteMode::Truncate);
-    if (out && out->commit()) return true;
-    platform_.messages.warn(QStringLiteral("Could not create ") +
-                            fromCp1252(session_.installDir.display(kRepairedAdminFile)) +
-                            QStringLiteral(".  Doorwarden will now exit."));
-    endProgram();
+    UserDatabase database(platform_.files, session_.installDir);
+    const Status status = database.createIfMissing(UserFile::Admins);
+    if (status.ok()) return true;
+    reportAndEnd(status);
     return false;
+}
+
+void AdminGate::reportAndEnd(const Status& status) {
+    platform_.messages.warn(
+        fromCp1252(failureText(status, session_.installDir, Consequence::ProgramEnds)));
+    endProgram();
 }
 
 void AdminGate::Command3d1_Click() {
     if (platform_.programEnd.ended()) return;
     const QString typedName = combo1_->currentText();
+    LogInAttempt attempt;
     // Text that Windows-1252 cannot hold is in no file, so it can never match.
-    const std::optional<std::string> name = toCp1252(typedName);
-    const std::optional<std::string> typedPassword = toCp1252(password_->text());
+    attempt.nameStorable = toCp1252(typedName).has_value();
+    attempt.name = toCp1252Lossy(typedName);
+    attempt.password = toCp1252(password_->text());
 
-    // A missing aprefs.ini lists nobody, so the name is not an administrator's.
-    if (!name || !isAdministrator(*name)) {
-        failLogIn(logmsg::notAnAdministrator(toCp1252Lossy(typedName)), kNotAnAdmin,
-                  kNotAnAdminTitle);
-        return;
-    }
-    const std::string expectedLine = *name + EncodePassword(typedPassword.value_or(""));
-    const std::optional<bool> matched = passwordMatches(expectedLine);
-    if (!matched) {
-        platform_.messages.warn(pfileMissingText(), kPfileErrorTitle);
-        endProgram();
-        return;
-    }
-    if (!typedPassword || !*matched) {
-        failLogIn(logmsg::invalidPassword(*name), kIncorrectPassword, kIncorrectPasswordTitle);
-        return;
-    }
-    hide();
-    admitted();
-}
-
-bool AdminGate::isAdministrator(const std::string& name) const {
-    return UserDatabase(platform_.files, session_.installDir).containsName(UserFile::Admins, name);
-}
-
-std::optional<bool> AdminGate::passwordMatches(const std::string& expectedLine) const {
     const UserDatabase database(platform_.files, session_.installDir);
-    const std::string wanted = upper1252(expectedLine);
-    bool matched = false;
-    const bool opened = forEachLine(
-        platform_.files, database.pathOf(UserFile::Passwords),
-        [&](const std::string& line) { matched = matched || upper1252(line) == wanted; });
-    if (!opened) return std::nullopt;
-    return matched;
-}
-
-// The failure is on disk before the user is told, so the record survives however the program
-// is stopped.
-void AdminGate::failLogIn(const std::string& logMessage, const QString& text,
-                          const QString& title) {
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    static_cast<void>(logs.AppendLogLine(LogFile::Admin, logMessage));
-    platform_.messages.warn(text, title);
+    switch (CheckAdministratorLogIn(database, logs, attempt)) {
+        case LogInOutcome::Admitted:
+            hide();
+            admitted();
+            return;
+        case LogInOutcome::NotAnAdministrator:
+            platform_.messages.warn(kNotAnAdmin, kNotAnAdminTitle);
+            break;
+        case LogInOutcome::WrongPassword:
+            platform_.messages.warn(kIncorrectPassword, kIncorrectPasswordTitle);
+            break;
+        case LogInOutcome::PasswordsUnreadable:
+            platform_.messages.warn(pfileMissingText(), kPfileErrorTitle);
+            break;
+    }
     endProgram();
 }
 

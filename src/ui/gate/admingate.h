@@ -10,6 +10,7 @@
 
 #include "app/session.h"
 #include "platform/platform.h"
+#include "userdb/status.h"
 
 class QComboBox;
 class QLabel;
@@ -68,10 +69,8 @@ class AdminGate : public QDialog {
     void centreOnScreen();
     AdminList fillAdminList();
     bool repairAdminFile();
-    bool isAdministrator(const std::string& name) const;
-    // nullopt when pfile.ini cannot be opened.
-    std::optional<bool> passwordMatches(const std::string& expectedLine) const;
-    void failLogIn(const std::string& logMessage, const QString& text, const QString& title);
+    // Tells the administrator which file failed, then ends the program.
+    void reportAndEnd(const Status& status);
 
     QLabel* label1_ = nullptr;
     QComboBox* combo1_ = nullptr;

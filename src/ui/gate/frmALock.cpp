@@ -1,5 +1,6 @@
 #include "ui/gate/frmALock.h"
 
+#include "platform/installfiles.h"
 #include "platform/qtext1252.h"
 
 namespace dw {
@@ -22,7 +23,7 @@ void frmALock::admitted() {
 
 QString frmALock::pfileMissingText() const {
     return QStringLiteral("Could not open ") +
-           fromCp1252(session_.installDir.display("\\DATA\\PFILE.INI")) +
+           fromCp1252(session_.installDir.display(messagePath(InstallFile::Passwords))) +
            QStringLiteral(".  Doorwarden will now exit.");
 }
 

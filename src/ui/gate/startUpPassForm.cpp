@@ -1,5 +1,6 @@
 #include "ui/gate/startUpPassForm.h"
 
+#include "platform/installfiles.h"
 #include "platform/qtext1252.h"
 
 namespace dw {
@@ -23,7 +24,7 @@ void startUpPassForm::admitted() {
 
 QString startUpPassForm::pfileMissingText() const {
     return QStringLiteral("Could not open ") +
-           fromCp1252(session_.installDir.display("\\DATA\\PFILE.INI")) +
+           fromCp1252(session_.installDir.display(messagePath(InstallFile::Passwords))) +
            QStringLiteral(" (A required file).  Doorwarden will now exit.");
 }
 

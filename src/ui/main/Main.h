@@ -84,10 +84,8 @@ class Main : public QMainWindow {
     void setLogLabelsBlue();
     void applyHover(QWidget* under);
     void trackActivation(QWidget* window);
-    bool createEmptyFile(UserFile file);
     void viewTextFile(std::string_view relativePath);
     std::vector<std::string> selectedNames() const;
-    void warnUnchangedFile(const std::string& failedRelativePath);
 
     Platform& platform_;
     Session& session_;

@@ -10,6 +10,7 @@
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
 #include "userdb/deleteuser.h"
+#include "userdb/failuretext.h"
 
 namespace dw {
 
@@ -67,17 +68,12 @@ void Main::deleteCommand() {
         if (status.ok()) status = users_.removeName(UserFile::Repair, name);
         if (!status.ok()) {
             // Going on would leave more users half deleted.
-            warnUnchangedFile(status.failedFile());
+            platform_.messages.warn(
+                fromCp1252(failureText(status, session_.installDir, Consequence::DeletionStopped)));
             break;
         }
     }
     reload();
-}
-
-void Main::warnUnchangedFile(const std::string& failedRelativePath) {
-    platform_.messages.warn(QStringLiteral("The file ") +
-                            fromCp1252(session_.installDir.display(failedRelativePath)) +
-                            QStringLiteral(" could not be changed.  The deletion was stopped."));
 }
 
 std::vector<std::string> Main::selectedNames() const {
@@ -106,21 +102,21 @@ void Main::checkDatabaseCommand() {
 
 void Main::viewLoginEvents() {
     logLabels_[0]->setHighlighted(false);
-    viewTextFile("\\logs\\locker.txt");
+    viewTextFile(openedPath(InstallFile::LockerLog));
 }
 
 void Main::viewAdminLog() {
     logLabels_[1]->setHighlighted(false);
-    viewTextFile("\\logs\\admin.txt");
+    viewTextFile(openedPath(InstallFile::AdminLog));
 }
 
 void Main::viewErrorLog() {
     logLabels_[2]->setHighlighted(false);
-    viewTextFile("\\logs\\errorlog.txt");
+    viewTextFile(openedPath(InstallFile::ErrorLog));
 }
 
 void Main::documentationCommand() {
-    viewTextFile("\\readme.txt");
+    viewTextFile(openedPath(InstallFile::Readme));
 }
 
 void Main::viewTextFile(std::string_view relativePath) {

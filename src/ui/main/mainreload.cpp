@@ -7,6 +7,7 @@
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
 #include "ui/main/Main.h"
+#include "userdb/failuretext.h"
 
 namespace dw {
 namespace {
@@ -106,22 +107,17 @@ bool Main::fillUserList() {
 std::optional<long long> Main::countOrRecreate(UserFile file, const QString& missingText) {
     if (std::optional<long long> count = users_.countEntries(file)) return count;
     platform_.messages.warn(missingText);
-    if (createEmptyFile(file)) {
+    // A file that exists but could not be read keeps its content; only a missing one is made.
+    Status status = users_.createIfMissing(file);
+    if (status.ok()) {
         if (std::optional<long long> count = users_.countEntries(file)) return count;
+        status = Status::failure(installFile(file), FileOperation::Read);
     }
     // Asking again could only repeat the same failure: the program cannot go on without it.
-    platform_.messages.warn(QStringLiteral("The file ") +
-                            shown(session_.installDir, messagePath(file)) +
-                            QStringLiteral(" cannot be created.  Doorwarden will now exit."));
+    platform_.messages.warn(
+        fromCp1252(failureText(status, session_.installDir, Consequence::ProgramEnds)));
     platform_.programEnd.end();
     return std::nullopt;
-}
-
-bool Main::createEmptyFile(UserFile file) {
-    // Opened for appending: a file that exists but could not be read keeps its content.
-    std::unique_ptr<OutputFile> created =
-        platform_.files.openWrite(users_.pathOf(file), WriteMode::Append);
-    return created && created->commit();
 }
 
 }  // namespace dw

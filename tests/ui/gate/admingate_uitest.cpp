@@ -24,6 +24,7 @@
 #include "support/tempinstall.h"
 #include "ui/gate/frmALock.h"
 #include "ui/gate/startUpPassForm.h"
+#include "userdb/failuretext.h"
 
 namespace dw {
 namespace {
@@ -91,6 +92,11 @@ class RefusingFiles final : public test::ForwardingFileSystem {
         if (refuseWrite && isAdminFile(file)) return nullptr;
         return ForwardingFileSystem::openWrite(file, mode);
     }
+    // A whole file is written beside its place and renamed into it: refused there too.
+    bool rename(const Path& from, const Path& to) override {
+        if (refuseWrite && isAdminFile(to)) return false;
+        return ForwardingFileSystem::rename(from, to);
+    }
 
   private:
     static bool isAdminFile(const Path& file) {
@@ -145,6 +151,10 @@ class GateTest : public ::testing::Test {
     std::string adminLog() const { return install.read("logs/admin.txt"); }
     QString installPath(std::string_view relative) const {
         return fromCp1252(session.installDir.display(relative));
+    }
+    // A file failure as the gate reports it before the program ends.
+    QString failureShown(const Status& status) const {
+        return fromCp1252(failureText(status, session.installDir, Consequence::ProgramEnds));
     }
 
     // Whoever was let in last: the splash after start-up, the main window after a lock.
@@ -391,9 +401,8 @@ TEST_P(GateKinds, AdminFileThatCannotBeCreatedEndsAfterOneMessage) {
     install.remove("data/aprefs.ini");
     open(GetParam(), platform);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
-    fake.messages.expect(
-        QStringLiteral("Doorwarden Pro"),
-        "Could not create " + installPath("\\DATA\\APREFS.INI") + ".  Doorwarden will now exit.");
+    fake.messages.expect(QStringLiteral("Doorwarden Pro"),
+                         failureShown(Status::failure(InstallFile::Admins, FileOperation::Create)));
     showGate();
     expectEnded();
     EXPECT_FALSE(install.exists("data/aprefs.ini"));
@@ -406,9 +415,8 @@ TEST_P(GateKinds, AdminFileCreatedButUnreadableEndsWithoutLooping) {
     install.remove("data/aprefs.ini");
     open(GetParam(), platform);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
-    fake.messages.expect(
-        QStringLiteral("Doorwarden Pro"),
-        "Could not open " + installPath("\\DATA\\APREFS.INI") + ".  Doorwarden will now exit.");
+    fake.messages.expect(QStringLiteral("Doorwarden Pro"),
+                         failureShown(Status::failure(InstallFile::Admins, FileOperation::Read)));
     showGate();
     expectEnded();
     EXPECT_EQ(fake.messages.shown().size(), 2u);

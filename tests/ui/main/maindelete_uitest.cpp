@@ -2,7 +2,9 @@
 // each, with an optional question per user.
 #include <filesystem>
 
+#include "platform/qtext1252.h"
 #include "ui/main/mainfixture.h"
+#include "userdb/failuretext.h"
 
 namespace dw::test {
 namespace {
@@ -138,10 +140,10 @@ TEST_F(MainDeleteTest, AFileThatCannotBeRewrittenStopsTheCommandWithOneMessage) 
     // A directory where the rewrite of cpass.ini wants its temporary file.
     std::filesystem::create_directory(install.root() / "data" / "cpass.tmp");
     select({0, 1});
-    fake.messages.expect("Doorwarden Pro",
-                         QString::fromStdString("The file " + install.dir().text() +
-                                                "/DATA/CPASS.INI could not be changed.  The "
-                                                "deletion was stopped."));
+    fake.messages.expect(
+        "Doorwarden Pro",
+        fromCp1252(failureText(Status::failure(InstallFile::CanChange, FileOperation::Write),
+                               install.dir(), Consequence::DeletionStopped)));
 
     action("deleteMenu")->trigger();
 
@@ -158,10 +160,10 @@ TEST_F(MainDeleteTest, RepairFileThatCannotBeRewrittenIsReported) {
     session.confirmOnDelete = "0";
     std::filesystem::create_directory(install.root() / "data" / "repair.tmp");
     select({1, 3});
-    fake.messages.expect("Doorwarden Pro",
-                         QString::fromStdString("The file " + install.dir().text() +
-                                                "/DATA/REPAIR.INI could not be changed.  The "
-                                                "deletion was stopped."));
+    fake.messages.expect(
+        "Doorwarden Pro",
+        fromCp1252(failureText(Status::failure(InstallFile::Repair, FileOperation::Write),
+                               install.dir(), Consequence::DeletionStopped)));
 
     action("deleteMenu")->trigger();
 

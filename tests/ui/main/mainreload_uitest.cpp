@@ -2,7 +2,10 @@
 #include <QElapsedTimer>
 #include <filesystem>
 
+#include "platform/qtext1252.h"
+#include "platform/wholefile.h"
 #include "ui/main/mainfixture.h"
+#include "userdb/failuretext.h"
 
 namespace dw::test {
 namespace {
@@ -96,15 +99,17 @@ TEST_F(MainReloadTest, MissingFlagFileIsReportedOnceAndCreatedEmpty) {
 TEST_F(MainReloadTest, FlagFileThatCannotBeCreatedEndsTheProgramAfterOneMessage) {
     install.write("data/usernams.ini", crlf({"alice"}));
     install.remove("data/disable.ini");
-    // A link into a directory that does not exist: it can be neither read nor created.
-    std::filesystem::create_symlink(install.root() / "nowhere" / "disable.ini",
-                                    install.root() / "data" / "disable.ini");
+    // A directory where the new file is first written: it cannot be created.
+    std::filesystem::create_directory(
+        wholeFileTemporary(install.dir().resolve(openedPath(InstallFile::Disabled))));
     const QString path = QString::fromStdString(install.dir().text() + "/DATA/DISABLE.INI");
     fake.messages.expect("Doorwarden Pro",
                          "A required file, " + path +
                              ", is missing.  Click OK to create a new file and try to continue.");
-    fake.messages.expect("Doorwarden Pro",
-                         "The file " + path + " cannot be created.  Doorwarden will now exit.");
+    fake.messages.expect(
+        "Doorwarden Pro",
+        fromCp1252(failureText(Status::failure(InstallFile::Disabled, FileOperation::Create),
+                               install.dir(), Consequence::ProgramEnds)));
 
     showMain();
 

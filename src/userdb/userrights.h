@@ -1,15 +1,17 @@
 #pragma once
-// The five rights of a user as the flag files hold them. Plain bytes, no windows: both user
-// dialogs write the flags through here, in the one order the files are always written in.
+// The five rights of a user as the flag files hold them, and the one operation that writes
+// them, in the one order the files are always written in.
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "logs/eventlogs.h"
+#include "userdb/status.h"
 #include "userdb/userfiles.h"
 
-namespace dw::editor {
+namespace dw {
 
 // The five check boxes as the administrator left them.
 struct Rights {
@@ -36,4 +38,15 @@ std::array<FlagSetting, 5> flagSettings(const Rights& rights);
 Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string_view name,
                  const std::vector<std::string>& formerNames = {});
 
-}  // namespace dw::editor
+// Whether ApplyRights records each right in the administration log (the User Options save) or
+// writes the flags silently (adding a user, which logs "User added" once).
+enum class RightsLog { Silent, EachRight };
+
+// Rewrites the five flag files for `name` in order; with EachRight, each file's log line (if
+// its branch has one) follows that file. Stops at the first file that cannot be rewritten: the
+// files before it stay written, and no line is logged for it or after it.
+Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view name,
+                   const Rights& rights, RightsLog log,
+                   const std::vector<std::string>& formerNames = {});
+
+}  // namespace dw

@@ -1,8 +1,33 @@
-#include "ui/editor/userrights.h"
+#include "userdb/userrights.h"
 
 #include <algorithm>
+#include <optional>
 
-namespace dw::editor {
+#include "logs/messages.h"
+
+namespace dw {
+namespace {
+
+// The administration-log line that follows one flag file's rewrite, if any.
+std::optional<std::string> rightsLogMessage(const FlagSetting& setting, std::string_view name) {
+    switch (setting.file) {
+        case UserFile::Admins:
+            if (setting.listed) return logmsg::isAdministrator(name);
+            return std::nullopt;
+        case UserFile::Disabled:
+            return setting.listed ? logmsg::cannotLogIn(name) : logmsg::canLogIn(name);
+        case UserFile::CanChange:
+            return setting.listed ? logmsg::canChangePassword(name)
+                                  : logmsg::cannotChangePassword(name);
+        case UserFile::MustChange:
+            if (setting.listed) return logmsg::mustChangePassword(name);
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 std::array<FlagSetting, 5> flagSettings(const Rights& rights) {
     return {{
@@ -44,4 +69,20 @@ Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string
     return database.rewrite(setting.file, {}, transform, appended);
 }
 
-}  // namespace dw::editor
+Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view name,
+                   const Rights& rights, RightsLog log,
+                   const std::vector<std::string>& formerNames) {
+    // Every branch runs on every call, changed or not; each log line follows its file.
+    for (const FlagSetting& setting : flagSettings(rights)) {
+        if (Status status = applyFlag(database, setting, name, formerNames); !status.ok()) {
+            return status;
+        }
+        if (log == RightsLog::Silent) continue;
+        if (const auto message = rightsLogMessage(setting, name)) {
+            (void)logs.AppendLogLine(LogFile::Admin, *message);  // log writes are not reported
+        }
+    }
+    return Status::success();
+}
+
+}  // namespace dw

@@ -1,0 +1,21 @@
+#pragma once
+// The one writer of whole small files: the preference files, a cleared log, dir.ini and the
+// empty files the program re-creates. The new content is written to a temporary file beside
+// the target and flushed, then renamed over the target in one atomic step and the directory
+// flushed, so a reader never sees the file half written and a failure leaves the old content.
+
+#include <string_view>
+
+#include "platform/filesystem.h"
+
+namespace dw {
+
+// False when the content could not be written and made durable; the target then holds its old
+// content (or is still missing) and no temporary file is left behind. A target marked
+// read-only is never replaced.
+bool writeWholeFile(FileSystem& files, const Path& target, std::string_view content);
+
+// The temporary file the writer uses beside `target`.
+Path wholeFileTemporary(const Path& target);
+
+}  // namespace dw

@@ -1,0 +1,34 @@
+#include "userdb/adminlogin.h"
+
+#include <algorithm>
+
+#include "logs/messages.h"
+#include "platform/text1252.h"
+#include "userdb/password.h"
+
+namespace dw {
+
+LogInOutcome CheckAdministratorLogIn(const UserDatabase& database, EventLogs& logs,
+                                     const LogInAttempt& attempt) {
+    // The failure is on disk before the user is told, so the record survives however the
+    // program is stopped.
+    if (!attempt.nameStorable || !database.containsName(UserFile::Admins, attempt.name)) {
+        (void)logs.AppendLogLine(LogFile::Admin, logmsg::notAnAdministrator(attempt.name));
+        return LogInOutcome::NotAnAdministrator;
+    }
+    const auto lines = database.readLines(UserFile::Passwords);
+    if (!lines) return LogInOutcome::PasswordsUnreadable;
+    // Whole lines, name and code together; only the case of the name is ignored.
+    const std::string expected =
+        upper1252(attempt.name + EncodePassword(attempt.password.value_or(std::string())));
+    const bool matched = std::any_of(lines->begin(), lines->end(), [&](const std::string& line) {
+        return upper1252(line) == expected;
+    });
+    if (!attempt.password || !matched) {
+        (void)logs.AppendLogLine(LogFile::Admin, logmsg::invalidPassword(attempt.name));
+        return LogInOutcome::WrongPassword;
+    }
+    return LogInOutcome::Admitted;
+}
+
+}  // namespace dw

@@ -1,0 +1,40 @@
+#include "userdb/failuretext.h"
+
+namespace dw {
+
+std::string_view failureVerb(FileOperation operation) {
+    switch (operation) {
+        case FileOperation::Read:
+            return "could not be opened";
+        case FileOperation::Write:
+            return "could not be written";
+        case FileOperation::Create:
+            return "could not be created";
+    }
+    return "could not be opened";
+}
+
+std::string_view consequenceSentence(Consequence consequence) {
+    switch (consequence) {
+        case Consequence::NothingChanged:
+            return "Nothing was changed.";
+        case Consequence::RemainingNotMade:
+            return "The remaining changes were not made.";
+        case Consequence::DeletionStopped:
+            return "The deletion was stopped.";
+        case Consequence::ProgramEnds:
+            return "Doorwarden will now exit.";
+    }
+    return "Nothing was changed.";
+}
+
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence) {
+    std::string text = "The file " + dir.display(status.failedFile());
+    text += ' ';
+    text += failureVerb(status.operation());
+    text += ".  ";
+    text += consequenceSentence(consequence);
+    return text;
+}
+
+}  // namespace dw

@@ -1,0 +1,29 @@
+#pragma once
+// The one message for a file that failed: which file, what failed, and what the failure means
+// for the action, e.g. "The file C:\DW\DATA\PFILE.INI could not be written.  The remaining
+// changes were not made." Windows-1252, with the installation directory as the user knows it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/installdir.h"
+#include "userdb/status.h"
+
+namespace dw {
+
+// What the failure means for the action that met it; the caller knows.
+enum class Consequence {
+    NothingChanged,    // nothing was written before the failure
+    RemainingNotMade,  // the steps before it stay written, the rest were not made
+    DeletionStopped,   // the deletion of users ends here
+    ProgramEnds,       // the program ends after the message
+};
+
+// "could not be opened", "could not be written", "could not be created".
+std::string_view failureVerb(FileOperation operation);
+// The sentence that follows, e.g. "Nothing was changed."
+std::string_view consequenceSentence(Consequence consequence);
+// "The file " + the full path + " " + verb + ".  " + consequence. `status` must be a failure.
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence);
+
+}  // namespace dw
