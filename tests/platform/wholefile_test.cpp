@@ -1,0 +1,62 @@
+#include "platform/wholefile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/faultyfilesystem.h"
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+using test::FaultyFileSystem;
+using test::TempInstall;
+
+TEST(WholeFileTest, ReplacesOrCreatesTheFileAndLeavesNoTemporary) {
+    TempInstall install;
+    RealFileSystem files;
+    const Path target = install.root() / "data" / "prog.ini";
+    ASSERT_TRUE(writeWholeFile(files, target, " 1 \r\n"));
+    EXPECT_EQ(install.read("data/prog.ini"), " 1 \r\n");
+    ASSERT_TRUE(writeWholeFile(files, target, ""));
+    EXPECT_TRUE(install.exists("data/prog.ini"));
+    EXPECT_EQ(install.read("data/prog.ini"), "");
+    EXPECT_FALSE(std::filesystem::exists(wholeFileTemporary(target)));
+}
+
+// Each operation in turn fails: the target keeps its old content whole (or, when only the
+// directory flush failed, already has the new) and the temporary never stays behind.
+TEST(WholeFileTest, AnyFailingStepLeavesTheOldContent) {
+    bool completed = false;
+    for (long n = 1; n < 20 && !completed; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        TempInstall install;
+        install.write("data/boot.ini", "0\r\n");
+        FaultyFileSystem files;
+        files.failOperation(n);
+        const Path target = install.root() / "data" / "boot.ini";
+        const bool written = writeWholeFile(files, target, " 1 \r\n");
+        completed = !files.faultInjected();
+        EXPECT_EQ(written, completed);
+        const std::string now = install.read("data/boot.ini");
+        EXPECT_TRUE(now == "0\r\n" || now == " 1 \r\n") << now;
+        if (!written && now == " 1 \r\n") {
+            EXPECT_EQ(files.operations(), n);  // only the last step comes after the rename
+        }
+        EXPECT_FALSE(std::filesystem::exists(wholeFileTemporary(target)));
+    }
+    EXPECT_TRUE(completed);
+}
+
+TEST(WholeFileTest, AFileMarkedReadOnlyIsNotReplaced) {
+    TempInstall install;
+    install.write("data/welcome.ini", "Hi\r\n");
+    const Path target = install.root() / "data" / "welcome.ini";
+    ::chmod(target.c_str(), 0444);
+    RealFileSystem files;
+    EXPECT_FALSE(writeWholeFile(files, target, "Bye\r\n"));
+    EXPECT_EQ(install.read("data/welcome.ini"), "Hi\r\n");
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,171 @@
+#include "userdb/adduser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "logs/messages.h"
+#include "support/faultyfilesystem.h"
+#include "userdb/password.h"
+#include "userdb/userdbfixture.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::FaultyFileSystem;
+using test::kInstallFilesInOrder;
+using test::kUserFilesInOrder;
+using test::loggedAt1405;
+using test::UserDbFixture;
+
+// ann exists; a stale "carol" sits in disable.ini, and nobody else is in the flag files.
+template <typename Files>
+void writeAnn(const UserDbFixture<Files>& f) {
+    f.install.write("data/usernams.ini", crlf({"ann"}));
+    f.install.write("data/pfile.ini", crlf({"ANN\xB5"
+                                            "0"}));
+    f.install.write("data/aprefs.ini", crlf({"ann"}));
+    f.install.write("data/disable.ini", crlf({"CAROL"}));
+    for (const char* file : {"data/cpass.ini", "data/mcpass.ini", "data/repair.ini"}) {
+        f.install.write(file, "");
+    }
+}
+
+NewUser carol(const Rights& rights) {
+    return {"Carol", "abc", rights};
+}
+
+const std::string kCarolPasswordLine = "CAROL" + EncodePassword("abc");
+
+TEST(AddUserTest, NextAppendsAndDoneRewritesWithTheNewUserFirst) {
+    struct Case {
+        Placement placement;
+        std::string names;
+        std::string passwords;
+    };
+    const Case cases[] = {
+        {Placement::Last, crlf({"ann", "Carol"}),
+         crlf({"ANN\xB5"
+               "0",
+               kCarolPasswordLine})},
+        {Placement::First, crlf({"Carol", "ann"}),
+         crlf({kCarolPasswordLine,
+               "ANN\xB5"
+               "0"})},
+    };
+    for (const Case& c : cases) {
+        UserDbFixture<RealFileSystem> f;
+        writeAnn(f);
+        const AddResult result = AddUser(f.db, f.logs, carol(Rights{}), c.placement);
+        ASSERT_EQ(result.outcome, AddOutcome::Added);
+        EXPECT_EQ(f.install.read("data/usernams.ini"), c.names);
+        EXPECT_EQ(f.install.read("data/pfile.ini"), c.passwords);
+        // Only the rewrite keeps a previous generation.
+        EXPECT_EQ(f.install.exists("data/usernams.old"), c.placement == Placement::First);
+        EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::userAdded("Carol")));
+    }
+}
+
+TEST(AddUserTest, RewritesEveryFlagFileWhicheverWayItsRightIsSet) {
+    UserDbFixture<RealFileSystem> f;
+    writeAnn(f);
+    // Default rights: may log in (the stale CAROL leaves disable.ini) and may change password.
+    ASSERT_EQ(AddUser(f.db, f.logs, carol(Rights{}), Placement::Last).outcome, AddOutcome::Added);
+    EXPECT_EQ(f.install.read("data/aprefs.ini"), crlf({"ann"}));
+    EXPECT_EQ(f.install.read("data/disable.ini"), "");
+    EXPECT_EQ(f.install.read("data/cpass.ini"), crlf({"Carol"}));
+    EXPECT_EQ(f.install.read("data/mcpass.ini"), "");
+    EXPECT_EQ(f.install.read("data/repair.ini"), "");
+    for (const char* old : {"data/aprefs.old", "data/disable.old", "data/mcpass.old"}) {
+        EXPECT_TRUE(f.install.exists(old)) << old;
+    }
+}
+
+TEST(AddUserTest, RefusesANameThatExistsInAnyCaseAndWritesNothing) {
+    UserDbFixture<RealFileSystem> f;
+    writeAnn(f);
+    const AddResult result = AddUser(f.db, f.logs, {"ANN", "", Rights{}}, Placement::First);
+    EXPECT_EQ(result.outcome, AddOutcome::AlreadyExists);
+    EXPECT_TRUE(result.status.ok());
+    EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"ann"}));
+    EXPECT_FALSE(f.install.exists("data/cpass.old"));
+    EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+}
+
+TEST(AddUserTest, AMissingMainFileIsAReadFailureBeforeAnythingIsWritten) {
+    for (const auto& [missing, file] : {std::pair{"data/usernams.ini", InstallFile::UserNames},
+                                        std::pair{"data/pfile.ini", InstallFile::Passwords}}) {
+        UserDbFixture<RealFileSystem> f;
+        writeAnn(f);
+        f.install.remove(missing);
+        const AddResult result = AddUser(f.db, f.logs, carol(Rights{}), Placement::Last);
+        ASSERT_EQ(result.outcome, AddOutcome::Failed) << missing;
+        EXPECT_EQ(result.status.file(), file);
+        EXPECT_EQ(result.status.operation(), FileOperation::Read);
+        EXPECT_FALSE(f.install.exists(missing));
+        EXPECT_EQ(f.install.read("data/disable.ini"), crlf({"CAROL"}));
+        EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    }
+}
+
+// Every operation of the add fails in turn. The failure names the file that was being written:
+// the files before it hold their new content, the files after it their old, and the "User
+// added" line is written only when every file was.
+TEST(AddUserTest, AFailingFileStopsTheAddAndIsTheOneReported) {
+    const Rights everything{true, false, true, true, true};  // every flag file gains Carol
+    for (Placement placement : {Placement::Last, Placement::First}) {
+        std::array<std::string, 7> before;
+        std::array<std::string, 7> after;
+        {
+            UserDbFixture<RealFileSystem> f;
+            writeAnn(f);
+            for (std::size_t i = 0; i < before.size(); ++i)
+                before[i] = f.install.read(kUserFilesInOrder[i]);
+            ASSERT_EQ(AddUser(f.db, f.logs, carol(everything), placement).outcome,
+                      AddOutcome::Added);
+            for (std::size_t i = 0; i < after.size(); ++i)
+                after[i] = f.install.read(kUserFilesInOrder[i]);
+        }
+        bool completed = false;
+        for (long n = 1; n < 300 && !completed; ++n) {
+            SCOPED_TRACE("failing operation " + std::to_string(n));
+            UserDbFixture<FaultyFileSystem> f;
+            writeAnn(f);
+            f.files.failOperation(n);
+            const AddResult result = AddUser(f.db, f.logs, carol(everything), placement);
+            if (!f.files.faultInjected()) {
+                ASSERT_EQ(result.outcome, AddOutcome::Added);
+                completed = true;
+                continue;
+            }
+            if (result.outcome == AddOutcome::Added) {
+                // Only the log line itself failed, after every file was written.
+                for (std::size_t i = 0; i < after.size(); ++i) {
+                    EXPECT_EQ(f.install.read(kUserFilesInOrder[i]), after[i]);
+                }
+                continue;
+            }
+            ASSERT_EQ(result.outcome, AddOutcome::Failed);
+            const auto failed = static_cast<std::size_t>(std::find(std::begin(kInstallFilesInOrder),
+                                                                   std::end(kInstallFilesInOrder),
+                                                                   result.status.file()) -
+                                                         std::begin(kInstallFilesInOrder));
+            ASSERT_LT(failed, before.size());
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const std::string now = f.install.read(kUserFilesInOrder[i]);
+                // Only a failure to make the last rename durable leaves the new content.
+                const bool allowed = i < failed   ? now == after[i]
+                                     : i > failed ? now == before[i]
+                                                  : now == before[i] || now == after[i];
+                EXPECT_TRUE(allowed) << kUserFilesInOrder[i] << " holds " << now;
+            }
+            EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+        }
+        EXPECT_TRUE(completed);
+    }
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,137 @@
+#include "userdb/edituser.h"
+
+#include <gtest/gtest.h>
+
+#include "logs/messages.h"
+#include "support/faultyfilesystem.h"
+#include "userdb/password.h"
+#include "userdb/userdbfixture.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::FaultyFileSystem;
+using test::loggedAt1405;
+using test::UserDbFixture;
+
+template <typename Files>
+void writeBobAndBobby(const UserDbFixture<Files>& f) {
+    f.install.write("data/usernams.ini", crlf({"bob", "bobby"}));
+    f.install.write("data/pfile.ini", crlf({"BOB\xB5"
+                                            "5880",
+                                            "BOBBY\xB5"
+                                            "100"}));
+}
+
+TEST(RenameUserTest, ChangesOnlyTheUsersLinesAndKeepsItsPasswordCode) {
+    UserDbFixture<RealFileSystem> f;
+    writeBobAndBobby(f);
+    const RenameResult result = RenameUser(f.db, f.logs, "Bob", "carol");
+    ASSERT_EQ(result.outcome, RenameOutcome::Renamed);
+    EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"carol", "bobby"}));
+    EXPECT_EQ(f.install.read("data/pfile.ini"), crlf({"CAROL\xB5"
+                                                      "5880",
+                                                      "BOBBY\xB5"
+                                                      "100"}));
+    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::userRenamed("Bob", "carol")));
+}
+
+TEST(RenameUserTest, RefusesAnyListedNameTheUsersOwnIncluded) {
+    for (const char* taken : {"BOBBY", "BOB"}) {
+        UserDbFixture<RealFileSystem> f;
+        writeBobAndBobby(f);
+        const RenameResult result = RenameUser(f.db, f.logs, "bob", taken);
+        EXPECT_EQ(result.outcome, RenameOutcome::AlreadyExists) << taken;
+        EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"bob", "bobby"}));
+        EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    }
+}
+
+TEST(RenameUserTest, AMissingPasswordFileIsAReadFailureBeforeAnythingIsWritten) {
+    UserDbFixture<RealFileSystem> f;
+    writeBobAndBobby(f);
+    f.install.remove("data/pfile.ini");
+    const RenameResult result = RenameUser(f.db, f.logs, "bob", "carol");
+    ASSERT_EQ(result.outcome, RenameOutcome::Failed);
+    EXPECT_EQ(result.status.file(), InstallFile::Passwords);
+    EXPECT_EQ(result.status.operation(), FileOperation::Read);
+    EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"bob", "bobby"}));
+}
+
+// Every operation of the rename fails in turn: the failure names the file being rewritten,
+// pfile.ini is only touched once usernams.ini is done, and the log line needs both.
+TEST(RenameUserTest, AFailingFileStopsTheRenameAndIsTheOneReported) {
+    const std::string namesBefore = crlf({"bob", "bobby"});
+    const std::string namesAfter = crlf({"carol", "bobby"});
+    const std::string passwordsBefore =
+        crlf({"BOB\xB5"
+              "5880",
+              "BOBBY\xB5"
+              "100"});
+    bool completed = false;
+    for (long n = 1; n < 200 && !completed; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        UserDbFixture<FaultyFileSystem> f;
+        writeBobAndBobby(f);
+        f.files.failOperation(n);
+        const RenameResult result = RenameUser(f.db, f.logs, "bob", "carol");
+        if (!f.files.faultInjected()) {
+            ASSERT_EQ(result.outcome, RenameOutcome::Renamed);
+            completed = true;
+            continue;
+        }
+        if (result.outcome == RenameOutcome::Renamed) continue;  // the log line itself failed
+        ASSERT_EQ(result.outcome, RenameOutcome::Failed);
+        const std::string names = f.install.read("data/usernams.ini");
+        if (result.status.operation() == FileOperation::Read) {
+            // The look-up before any write: nothing was changed.
+            EXPECT_EQ(result.status.file(), InstallFile::UserNames);
+            EXPECT_EQ(names, namesBefore);
+        }
+        if (result.status.file() == InstallFile::UserNames) {
+            EXPECT_EQ(f.install.read("data/pfile.ini"), passwordsBefore);
+        } else {
+            EXPECT_EQ(result.status.file(), InstallFile::Passwords);
+            EXPECT_EQ(names, namesAfter);
+        }
+        EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    }
+    EXPECT_TRUE(completed);
+}
+
+TEST(ChangePasswordTest, ReplacesTheUsersLineOnlyAndLogsIt) {
+    UserDbFixture<RealFileSystem> f;
+    writeBobAndBobby(f);
+    ASSERT_TRUE(ChangePassword(f.db, f.logs, "Bob", "xyz").ok());
+    EXPECT_EQ(f.install.read("data/pfile.ini"), crlf({"BOB" + EncodePassword("xyz"),
+                                                      "BOBBY\xB5"
+                                                      "100"}));
+    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::passwordChanged("Bob")));
+}
+
+TEST(ChangePasswordTest, AUserWithoutAPasswordLineKeepsHavingNoneButIsLogged) {
+    UserDbFixture<RealFileSystem> f;
+    writeBobAndBobby(f);
+    ASSERT_TRUE(ChangePassword(f.db, f.logs, "bo", "xyz").ok());
+    EXPECT_EQ(f.install.read("data/pfile.ini"), crlf({"BOB\xB5"
+                                                      "5880",
+                                                      "BOBBY\xB5"
+                                                      "100"}));
+    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::passwordChanged("bo")));
+}
+
+TEST(ChangePasswordTest, AnUnwritablePasswordFileIsReportedAndNotLogged) {
+    UserDbFixture<RealFileSystem> f;
+    writeBobAndBobby(f);
+    // A directory where the rewrite wants its temporary file.
+    std::filesystem::create_directory(f.install.root() / "data" / "pfile.tmp");
+    const Status status = ChangePassword(f.db, f.logs, "bob", "xyz");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.file(), InstallFile::Passwords);
+    EXPECT_EQ(status.operation(), FileOperation::Write);
+    EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+}
+
+}  // namespace
+}  // namespace dw

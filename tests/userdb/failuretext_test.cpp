@@ -1,0 +1,40 @@
+#include "userdb/failuretext.h"
+
+#include <gtest/gtest.h>
+
+namespace dw {
+namespace {
+
+TEST(FailureTextTest, NamesTheFileWhatFailedAndWhatFollows) {
+    const InstallDir dir("/opt/dw", "C:\\DW");
+    struct Case {
+        Status status;
+        Consequence consequence;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Status::failure(InstallFile::Passwords, FileOperation::Write),
+         Consequence::RemainingNotMade,
+         "The file C:\\DW/DATA/PFILE.INI could not be written.  The remaining changes were not "
+         "made."},
+        {Status::failure(InstallFile::UserNames, FileOperation::Read), Consequence::NothingChanged,
+         "The file C:\\DW/DATA/USERNAMS.INI could not be opened.  Nothing was changed."},
+        {Status::failure(InstallFile::Admins, FileOperation::Create), Consequence::ProgramEnds,
+         "The file C:\\DW/DATA/APREFS.INI could not be created.  Doorwarden will now exit."},
+        {Status::failure(InstallFile::Repair, FileOperation::Write), Consequence::DeletionStopped,
+         "The file C:\\DW/DATA/REPAIR.INI could not be written.  The deletion was stopped."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failureText(c.status, dir, c.consequence), c.text);
+    }
+}
+
+TEST(StatusTest, SuccessNamesNoFile) {
+    EXPECT_TRUE(Status::success().ok());
+    EXPECT_EQ(Status::success().failedFile(), "");
+    EXPECT_EQ(Status::failure(InstallFile::AdminLog, FileOperation::Write).failedFile(),
+              "\\LOGS\\ADMIN.TXT");
+}
+
+}  // namespace
+}  // namespace dw
