@@ -19,16 +19,17 @@ class ProgramWindowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         install.write("dir.ini", crlf({install.dir().text()}));
-        install.write("data/delete.ini", " 1 \r\n");
-        install.write("data/usernams.ini", crlf({"Admin", "bob"}));
+        install.write(InstallFile::ConfirmDelete, " 1 \r\n");
+        install.write(InstallFile::UserNames, crlf({"Admin", "bob"}));
         // "pw" is 112 + 119 = 231, times 20.
-        install.write("data/pfile.ini", crlf({"ADMIN\xB5"
-                                              "4620",
-                                              "BOB\xB5"
-                                              "0"}));
-        install.write("data/aprefs.ini", crlf({"Admin"}));
-        for (const char* file : {"data/disable.ini", "data/cpass.ini", "data/mcpass.ini",
-                                 "logs/admin.txt", "logs/locker.txt", "logs/errorlog.txt"}) {
+        install.write(InstallFile::Passwords, crlf({"ADMIN\xB5"
+                                                    "4620",
+                                                    "BOB\xB5"
+                                                    "0"}));
+        install.write(InstallFile::Admins, crlf({"Admin"}));
+        for (InstallFile file :
+             {InstallFile::Disabled, InstallFile::CanChange, InstallFile::MustChange,
+              InstallFile::AdminLog, InstallFile::LockerLog, InstallFile::ErrorLog}) {
             install.write(file, "");
         }
     }
@@ -51,7 +52,7 @@ class ProgramWindowsTest : public ::testing::Test {
 };
 
 TEST_F(ProgramWindowsTest, WithoutThePasswordTheSplashWaitsForContinue) {
-    install.write("data/prog.ini", " 0 \r\n");
+    install.write(InstallFile::AskForPassword, " 0 \r\n");
     windows.start("");
     EXPECT_TRUE(windows.splash().isVisible());
     EXPECT_FALSE(windows.logIn().isVisible());
@@ -64,7 +65,7 @@ TEST_F(ProgramWindowsTest, WithoutThePasswordTheSplashWaitsForContinue) {
 }
 
 TEST_F(ProgramWindowsTest, AnAdministratorLogsInThenContinueOpensTheMainWindow) {
-    install.write("data/prog.ini", " 1 \r\n");
+    install.write(InstallFile::AskForPassword, " 1 \r\n");
     windows.start("");
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows.logIn().isVisible(); }));
     EXPECT_FALSE(windows.splash().isVisible());
@@ -74,17 +75,17 @@ TEST_F(ProgramWindowsTest, AnAdministratorLogsInThenContinueOpensTheMainWindow) 
     EXPECT_FALSE(windows.logIn().isVisible());
     EXPECT_TRUE(windows.splash().isVisible());
     EXPECT_FALSE(windows.mainWindow().isVisible());
-    EXPECT_EQ(install.read("logs/admin.txt"), "");
+    EXPECT_EQ(install.read(InstallFile::AdminLog), "");
 
     pressContinue();
     EXPECT_TRUE(windows.mainWindow().isVisible());
-    EXPECT_EQ(install.read("logs/admin.txt"),
+    EXPECT_EQ(install.read(InstallFile::AdminLog),
               "12-07-1999   14:05:09   - Administration software opened successfully.\r\n");
     EXPECT_FALSE(fake.programEnd.ended());
 }
 
 TEST_F(ProgramWindowsTest, AWrongPasswordAtStartUpEndsTheProgram) {
-    install.write("data/prog.ini", " 1 \r\n");
+    install.write(InstallFile::AskForPassword, " 1 \r\n");
     windows.start("");
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.logIn().isVisible(); }));
 
@@ -94,20 +95,20 @@ TEST_F(ProgramWindowsTest, AWrongPasswordAtStartUpEndsTheProgram) {
     EXPECT_TRUE(fake.programEnd.ended());
     EXPECT_FALSE(windows.mainWindow().isVisible());
     EXPECT_EQ(
-        install.read("logs/admin.txt"),
+        install.read(InstallFile::AdminLog),
         "12-07-1999   14:05:09   - Invalid password while opening Admin.  User:  'Admin'\r\n");
 }
 
 TEST_F(ProgramWindowsTest, WithoutAdministratorsTheMainWindowOpensDirectly) {
-    install.write("data/prog.ini", " 1 \r\n");
-    install.write("data/aprefs.ini", "");
+    install.write(InstallFile::AskForPassword, " 1 \r\n");
+    install.write(InstallFile::Admins, "");
     fake.messages.expect("No Administrators",
                          "You have not assigned any administrators.  I will now open Doorwarden "
                          "without a password.");
     windows.start("");
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows.mainWindow().isVisible(); }));
     EXPECT_FALSE(windows.splash().isVisible());
-    EXPECT_EQ(install.read("logs/admin.txt"), "");
+    EXPECT_EQ(install.read(InstallFile::AdminLog), "");
     EXPECT_EQ(session.confirmOnDelete, "");
 }
 

@@ -75,9 +75,9 @@ class SplashTest : public ::testing::Test {
   protected:
     SplashTest() {
         install.write("dir.ini", crlf({install.dir().text()}));
-        install.write("data/prog.ini", " 0 \r\n");
-        install.write("data/delete.ini", " 0 \r\n");
-        install.write("logs/admin.txt", "");
+        install.write(InstallFile::AskForPassword, " 0 \r\n");
+        install.write(InstallFile::ConfirmDelete, " 0 \r\n");
+        install.write(InstallFile::AdminLog, "");
         mainWindow.setEnabled(false);
         splash.setMainWindow(&mainWindow);
         splash.installEventFilter(&showCounter);
@@ -140,7 +140,7 @@ TEST_F(SplashTest, DirIniThatIsEmptyOrNamesAnotherDirectoryIsAcceptedAsItIs) {
     for (std::string_view content : {std::string_view(""), std::string_view("C:\\ELSEWHERE\r\n")}) {
         TempInstall other;
         other.write("dir.ini", content);
-        other.write("data/prog.ini", "0\r\n");
+        other.write(InstallFile::AskForPassword, "0\r\n");
         FakePlatform otherFake;
         Session otherSession{other.dir()};
         startup otherSplash(otherFake.platform, otherSession);
@@ -154,7 +154,7 @@ TEST_F(SplashTest, DirIniThatIsEmptyOrNamesAnotherDirectoryIsAcceptedAsItIs) {
 }
 
 TEST_F(SplashTest, MissingProgIniIsRecreatedAskingForThePasswordAndTheProgramEnds) {
-    install.remove("data/prog.ini");
+    install.remove(InstallFile::AskForPassword);
     fake.messages.expect(kAppTitle,
                          QStringLiteral("A required file, %1, is missing.  Click OK to create a "
                                         "new file and exit the program.")
@@ -164,7 +164,7 @@ TEST_F(SplashTest, MissingProgIniIsRecreatedAskingForThePasswordAndTheProgramEnd
 
     EXPECT_TRUE(ended());
     EXPECT_EQ(showCounter.shows, 0);
-    EXPECT_EQ(install.read("data/prog.ini"), " 1 \r\n");
+    EXPECT_EQ(install.read(InstallFile::AskForPassword), " 1 \r\n");
 
     // The next start asks for the administrator password.
     FakePlatform next;
@@ -177,7 +177,7 @@ TEST_F(SplashTest, MissingProgIniIsRecreatedAskingForThePasswordAndTheProgramEnd
 }
 
 TEST_F(SplashTest, BothSwitchesStartTheSecurityProgramAndEndWithoutAnyCheckOrWindow) {
-    install.remove("data/prog.ini");  // not consulted: no message about it
+    install.remove(InstallFile::AskForPassword);  // not consulted: no message about it
     for (const char* argumentText : {"/S", "/s", "/N", "/n"}) {
         for (bool launchWorks : {true, false}) {
             FakePlatform run;
@@ -195,7 +195,7 @@ TEST_F(SplashTest, BothSwitchesStartTheSecurityProgramAndEndWithoutAnyCheckOrWin
             EXPECT_EQ(counter.shows, 0) << argumentText;
         }
     }
-    EXPECT_FALSE(install.exists("data/prog.ini"));
+    EXPECT_FALSE(install.exists(InstallFile::AskForPassword));
 }
 
 TEST_F(SplashTest, TextsThatAreNoSwitchGiveTheNormalStart) {
@@ -229,7 +229,7 @@ TEST_F(SplashTest, ProgIniDecidesWhetherTheLogInDialogIsAskedFor) {
         {" 1 \r\n", false, false},
     };
     for (const PasswordCase& c : cases) {
-        install.write("data/prog.ini", c.progIni);
+        install.write(InstallFile::AskForPassword, c.progIni);
         FakePlatform run;
         startup runSplash(run.platform, session);
         int asked = 0;
@@ -249,14 +249,14 @@ TEST_F(SplashTest, ProgIniDecidesWhetherTheLogInDialogIsAskedFor) {
 }
 
 TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWindow) {
-    install.write("logs/admin.txt", crlf({"older line"}));
+    install.write(InstallFile::AdminLog, crlf({"older line"}));
     splash.Form_Load("");
     ASSERT_TRUE(splash.isVisible());
     files.opened.clear();
 
     pressContinue();
 
-    EXPECT_EQ(install.read("logs/admin.txt"), crlf({"older line"}) + std::string(kOpenedLine));
+    EXPECT_EQ(install.read(InstallFile::AdminLog), crlf({"older line"}) + std::string(kOpenedLine));
     EXPECT_EQ(session.confirmOnDelete, "0");
     EXPECT_FALSE(splash.isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
@@ -269,7 +269,7 @@ TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWind
 }
 
 TEST_F(SplashTest, MissingDeleteIniAtContinueIsRecreatedOnceAndTheProgramGoesOn) {
-    install.remove("data/delete.ini");
+    install.remove(InstallFile::ConfirmDelete);
     splash.Form_Load("");
     fake.messages.expect(kAppTitle,
                          QStringLiteral("A required file, %1, is missing.  Click OK to create a "
@@ -279,16 +279,16 @@ TEST_F(SplashTest, MissingDeleteIniAtContinueIsRecreatedOnceAndTheProgramGoesOn)
     pressContinue();
 
     EXPECT_EQ(fake.messages.shown().size(), 1u);
-    EXPECT_EQ(install.read("data/delete.ini"), " 1 \r\n");
+    EXPECT_EQ(install.read(InstallFile::ConfirmDelete), " 1 \r\n");
     EXPECT_EQ(session.confirmOnDelete, "1");
-    EXPECT_EQ(install.read("logs/admin.txt"), kOpenedLine);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kOpenedLine);
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_FALSE(ended());
 }
 
 TEST_F(SplashTest, DeleteIniThatCannotBeCreatedEndsTheProgramInsteadOfAskingForEver) {
-    install.remove("data/delete.ini");
+    install.remove(InstallFile::ConfirmDelete);
     files.refuseWriting = "delete.ini";
     splash.Form_Load("");
     fake.messages.expect(kAppTitle,
@@ -304,7 +304,7 @@ TEST_F(SplashTest, DeleteIniThatCannotBeCreatedEndsTheProgramInsteadOfAskingForE
 
     EXPECT_TRUE(ended());
     EXPECT_FALSE(mainWindow.isVisible());
-    EXPECT_EQ(install.read("logs/admin.txt"), kOpenedLine);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kOpenedLine);
 }
 
 TEST_F(SplashTest, MissingLogsDirectoryIsCreatedForTheOpeningLine) {
@@ -313,7 +313,7 @@ TEST_F(SplashTest, MissingLogsDirectoryIsCreatedForTheOpeningLine) {
 
     pressContinue();
 
-    EXPECT_EQ(install.read("logs/admin.txt"), kOpenedLine);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kOpenedLine);
     EXPECT_TRUE(mainWindow.isVisible());
 }
 

@@ -86,7 +86,7 @@ TEST_F(StartupFilesTest, DirIniIsOnlyRequiredToOpenAndIsRecreatedHoldingTheDirec
 TEST_F(StartupFilesTest, MissingProgIniIsReportedAndRecreatedAsPrintedOne) {
     EXPECT_EQ(startup.readAskForPassword(), std::nullopt);
     ASSERT_TRUE(startup.recreateProgIni().ok());
-    EXPECT_EQ(install.read("data/prog.ini"), " 1 \r\n");
+    EXPECT_EQ(install.read(InstallFile::AskForPassword), " 1 \r\n");
     EXPECT_EQ(startup.readAskForPassword(), AskForPassword::Yes);
 }
 
@@ -111,12 +111,12 @@ TEST_F(StartupFilesTest, ConfirmOnDeleteIsTheFirstFieldOfDeleteIni) {
         {"2,0\r\n", "2"}, {"no\r\n", "no"}, {"", ""},
     };
     for (const ConfirmCase& c : cases) {
-        install.write("data/delete.ini", c.deleteIni);
+        install.write(InstallFile::ConfirmDelete, c.deleteIni);
         EXPECT_EQ(startup.readConfirmOnDelete(), std::string(c.expected))
             << '"' << c.deleteIni << '"';
     }
     ASSERT_TRUE(startup.recreateDeleteIni().ok());
-    EXPECT_EQ(install.read("data/delete.ini"), " 1 \r\n");
+    EXPECT_EQ(install.read(InstallFile::ConfirmDelete), " 1 \r\n");
 }
 
 TEST_F(StartupFilesTest, RecreatingAFileWhoseDirectoryIsGoneFails) {

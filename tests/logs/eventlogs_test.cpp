@@ -47,10 +47,11 @@ class EventLogsTest : public testing::Test {
 TEST_F(EventLogsTest, AppendCreatesTheFileAndTheLogsDirectory) {
     std::filesystem::remove_all(install.root() / "logs");
     ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded("Bob")));
-    EXPECT_EQ(install.read("logs/admin.txt"), "12-07-1999   14:05:09   - User added - 'Bob'\r\n");
+    EXPECT_EQ(install.read(InstallFile::AdminLog),
+              "12-07-1999   14:05:09   - User added - 'Bob'\r\n");
     clock.moment = {2000, 1, 5, 0, 1, 0};
     ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userDeleted("O'Neil, Al")));
-    EXPECT_EQ(install.read("logs/admin.txt"),
+    EXPECT_EQ(install.read(InstallFile::AdminLog),
               crlf({"12-07-1999   14:05:09   - User added - 'Bob'",
                     "01-05-2000   00:01:00   - User deleted - 'O'Neil, Al'"}));
 }
@@ -58,20 +59,20 @@ TEST_F(EventLogsTest, AppendCreatesTheFileAndTheLogsDirectory) {
 TEST_F(EventLogsTest, AppendSeveralLinesWithOneStamp) {
     ASSERT_TRUE(logs.AppendLogLines(LogFile::Admin,
                                     {logmsg::kDoorwardenEnabled, logmsg::kAdminPasswordOff}));
-    EXPECT_EQ(install.read("logs/admin.txt"),
+    EXPECT_EQ(install.read(InstallFile::AdminLog),
               crlf({"12-07-1999   14:05:09   - Doorwarden was enabled",
                     "12-07-1999   14:05:09   - Administration password turned off"}));
 }
 
 TEST_F(EventLogsTest, ClearLeavesOnlyItsOwnLine) {
-    install.write("logs/locker.txt", crlf({"a", "b", "c"}));
+    install.write(InstallFile::LockerLog, crlf({"a", "b", "c"}));
     ASSERT_TRUE(logs.clear(LogFile::Locker));
-    EXPECT_EQ(install.read("logs/locker.txt"), "12-07-1999   14:05:09   - Log cleared\r\n");
+    EXPECT_EQ(install.read(InstallFile::LockerLog), "12-07-1999   14:05:09   - Log cleared\r\n");
     ASSERT_TRUE(logs.clear(LogFile::Error));  // a missing log is created
-    EXPECT_EQ(install.read("logs/errorlog.txt"), "12-07-1999   14:05:09   - Log cleared\r\n");
+    EXPECT_EQ(install.read(InstallFile::ErrorLog), "12-07-1999   14:05:09   - Log cleared\r\n");
     std::filesystem::remove_all(install.root() / "logs");
     ASSERT_TRUE(logs.clear(LogFile::Admin));
-    EXPECT_EQ(install.read("logs/admin.txt"), "12-07-1999   14:05:09   - Log cleared\r\n");
+    EXPECT_EQ(install.read(InstallFile::AdminLog), "12-07-1999   14:05:09   - Log cleared\r\n");
 }
 
 // A clock that moves on by one second each time it is read.
@@ -88,25 +89,25 @@ TEST(EventLogsClearAllTest, WritesOneAndTheSameLineIntoAllThree) {
     RealFileSystem files;
     TickingClock clock;
     EventLogs logs(files, install.dir(), clock);
-    install.write("logs/admin.txt", crlf({"x", "y"}));
-    install.write("logs/locker.txt", crlf({"z"}));
+    install.write(InstallFile::AdminLog, crlf({"x", "y"}));
+    install.write(InstallFile::LockerLog, crlf({"z"}));
     ASSERT_TRUE(logs.clearAll());
     const std::string line = "01-05-2000   00:01:00   - Log cleared\r\n";
-    EXPECT_EQ(install.read("logs/admin.txt"), line);
-    EXPECT_EQ(install.read("logs/locker.txt"), line);
-    EXPECT_EQ(install.read("logs/errorlog.txt"), line);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), line);
+    EXPECT_EQ(install.read(InstallFile::LockerLog), line);
+    EXPECT_EQ(install.read(InstallFile::ErrorLog), line);
 }
 
 TEST_F(EventLogsTest, CountEventsSkipsEmptyLinesAndTheFirstLine) {
     EXPECT_EQ(logs.countEvents(LogFile::Admin), -1);  // missing
-    install.write("logs/admin.txt", "");
+    install.write(InstallFile::AdminLog, "");
     EXPECT_EQ(logs.countEvents(LogFile::Admin), -1);  // empty
     ASSERT_TRUE(logs.clear(LogFile::Admin));
     EXPECT_EQ(logs.countEvents(LogFile::Admin), 0);
     ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded("A")));
     ASSERT_TRUE(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded("B")));
     EXPECT_EQ(logs.countEvents(LogFile::Admin), 2);
-    install.write("logs/locker.txt", "one\r\n\r\ntwo\r\n\r\nthree");
+    install.write(InstallFile::LockerLog, "one\r\n\r\ntwo\r\n\r\nthree");
     EXPECT_EQ(logs.countEvents(LogFile::Locker), 2);
 }
 

@@ -11,7 +11,7 @@ using test::TempInstall;
 
 TEST(InstallDirTest, ResolvesExistingComponentsWhateverTheirCase) {
     TempInstall install;
-    install.write("data/usernams.ini", "");
+    install.write(InstallFile::UserNames, "");
     install.write("data/PFILE.INI", "");
     const InstallDir& dir = install.dir();
     EXPECT_EQ(dir.resolve("\\DATA\\USERNAMS.INI"), install.root() / "data" / "usernams.ini");
@@ -22,7 +22,7 @@ TEST(InstallDirTest, ResolvesExistingComponentsWhateverTheirCase) {
 TEST(InstallDirTest, PrefersTheExactSpellingOverACaseVariant) {
     TempInstall install;
     install.write("data/Prog.ini", "");
-    install.write("data/prog.ini", "");
+    install.write(InstallFile::AskForPassword, "");
     EXPECT_EQ(install.dir().resolve("\\data\\prog.ini"), install.root() / "data" / "prog.ini");
 }
 

@@ -17,10 +17,10 @@ TEST(WholeFileTest, ReplacesOrCreatesTheFileAndLeavesNoTemporary) {
     RealFileSystem files;
     const Path target = install.root() / "data" / "prog.ini";
     ASSERT_TRUE(writeWholeFile(files, target, " 1 \r\n"));
-    EXPECT_EQ(install.read("data/prog.ini"), " 1 \r\n");
+    EXPECT_EQ(install.read(InstallFile::AskForPassword), " 1 \r\n");
     ASSERT_TRUE(writeWholeFile(files, target, ""));
-    EXPECT_TRUE(install.exists("data/prog.ini"));
-    EXPECT_EQ(install.read("data/prog.ini"), "");
+    EXPECT_TRUE(install.exists(InstallFile::AskForPassword));
+    EXPECT_EQ(install.read(InstallFile::AskForPassword), "");
     EXPECT_FALSE(std::filesystem::exists(wholeFileTemporary(target)));
 }
 
@@ -31,14 +31,14 @@ TEST(WholeFileTest, AnyFailingStepLeavesTheOldContent) {
     for (long n = 1; n < 20 && !completed; ++n) {
         SCOPED_TRACE("failing operation " + std::to_string(n));
         TempInstall install;
-        install.write("data/boot.ini", "0\r\n");
+        install.write(InstallFile::LockerEnabled, "0\r\n");
         FaultyFileSystem files;
         files.failOperation(n);
         const Path target = install.root() / "data" / "boot.ini";
         const bool written = writeWholeFile(files, target, " 1 \r\n");
         completed = !files.faultInjected();
         EXPECT_EQ(written, completed);
-        const std::string now = install.read("data/boot.ini");
+        const std::string now = install.read(InstallFile::LockerEnabled);
         EXPECT_TRUE(now == "0\r\n" || now == " 1 \r\n") << now;
         if (!written && now == " 1 \r\n") {
             EXPECT_EQ(files.operations(), n);  // only the last step comes after the rename
@@ -50,12 +50,12 @@ TEST(WholeFileTest, AnyFailingStepLeavesTheOldContent) {
 
 TEST(WholeFileTest, AFileMarkedReadOnlyIsNotReplaced) {
     TempInstall install;
-    install.write("data/welcome.ini", "Hi\r\n");
+    install.write(InstallFile::Welcome, "Hi\r\n");
     const Path target = install.root() / "data" / "welcome.ini";
     ::chmod(target.c_str(), 0444);
     RealFileSystem files;
     EXPECT_FALSE(writeWholeFile(files, target, "Bye\r\n"));
-    EXPECT_EQ(install.read("data/welcome.ini"), "Hi\r\n");
+    EXPECT_EQ(install.read(InstallFile::Welcome), "Hi\r\n");
 }
 
 }  // namespace

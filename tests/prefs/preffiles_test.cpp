@@ -40,34 +40,34 @@ TEST_F(PreferencesTest, FirstFieldReadsBothFlagForms) {
         {"1,0\r\n", "1"}, {"\r\n1\r\n", ""},  {"", std::nullopt}, {"1", "1"},
     };
     for (const Case& c : cases) {
-        install.write("data/delete.ini", c.bytes);
+        install.write(InstallFile::ConfirmDelete, c.bytes);
         EXPECT_EQ(prefs.readFirstField(PrefFile::ConfirmDelete), c.field) << c.bytes;
     }
-    install.remove("data/delete.ini");
+    install.remove(InstallFile::ConfirmDelete);
     EXPECT_EQ(prefs.readFirstField(PrefFile::ConfirmDelete), std::nullopt);
 }
 
 TEST_F(PreferencesTest, FirstLineIsTakenWhole) {
-    install.write("data/welcome.ini", " Hello, \"world\" \r\nsecond\r\n");
+    install.write(InstallFile::Welcome, " Hello, \"world\" \r\nsecond\r\n");
     EXPECT_EQ(prefs.readFirstLine(PrefFile::Welcome), " Hello, \"world\" ");
-    install.write("data/welcome.ini", "");
+    install.write(InstallFile::Welcome, "");
     EXPECT_EQ(prefs.readFirstLine(PrefFile::Welcome), std::nullopt);
-    install.remove("data/welcome.ini");
+    install.remove(InstallFile::Welcome);
     EXPECT_EQ(prefs.readFirstLine(PrefFile::Welcome), std::nullopt);
 }
 
 TEST_F(PreferencesTest, WritersTruncateAndWriteOneLine) {
-    install.write("data/boot.ini", "0\r\nleft over\r\n");
+    install.write(InstallFile::LockerEnabled, "0\r\nleft over\r\n");
     ASSERT_TRUE(prefs.writeFlag(PrefFile::LockerEnabled, 1));
-    EXPECT_EQ(install.read("data/boot.ini"), " 1 \r\n");
+    EXPECT_EQ(install.read(InstallFile::LockerEnabled), " 1 \r\n");
     ASSERT_TRUE(prefs.writeFlag(PrefFile::AskForPassword, 0));  // created when missing
-    EXPECT_EQ(install.read("data/prog.ini"), " 0 \r\n");
+    EXPECT_EQ(install.read(InstallFile::AskForPassword), " 0 \r\n");
     ASSERT_TRUE(prefs.writeLine(PrefFile::LockerEnabled, "0"));
-    EXPECT_EQ(install.read("data/boot.ini"), "0\r\n");
+    EXPECT_EQ(install.read(InstallFile::LockerEnabled), "0\r\n");
     ASSERT_TRUE(prefs.writeLine(PrefFile::Welcome, "Hello, world"));
-    EXPECT_EQ(install.read("data/welcome.ini"), "Hello, world\r\n");
+    EXPECT_EQ(install.read(InstallFile::Welcome), "Hello, world\r\n");
     ASSERT_TRUE(prefs.writeLine(PrefFile::Welcome, ""));
-    EXPECT_EQ(install.read("data/welcome.ini"), "\r\n");
+    EXPECT_EQ(install.read(InstallFile::Welcome), "\r\n");
 }
 
 TEST_F(PreferencesTest, WritingIntoAMissingDirectoryFails) {

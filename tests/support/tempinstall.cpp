@@ -50,7 +50,17 @@ bool TempInstall::exists(std::string_view relative) const {
     return std::filesystem::exists(root() / relative);
 }
 
-void TempInstall::remove(std::string_view relative) const { std::filesystem::remove(root() / relative); }
+std::string TempInstall::relativeOf(InstallFile file) {
+    std::string relative(openedPath(file).substr(1));  // without the leading backslash
+    for (char& c : relative) {
+        if (c == '\\') c = '/';
+    }
+    return relative;
+}
+
+void TempInstall::remove(std::string_view relative) const {
+    std::filesystem::remove(root() / relative);
+}
 
 std::string crlf(std::initializer_list<std::string_view> lines) {
     std::string text;

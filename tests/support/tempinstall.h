@@ -3,15 +3,24 @@
 // end. Files are read and written as raw bytes so that tests compare them byte for byte.
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "platform/installdir.h"
+#include "platform/installfiles.h"
+
+namespace dw {
+// Test failures name a file of the installation by its path.
+inline std::ostream& operator<<(std::ostream& out, InstallFile file) {
+    return out << openedPath(file);
+}
+}  // namespace dw
 
 namespace dw::test {
 
 class TempInstall {
-public:
+  public:
     TempInstall();
     ~TempInstall();
     TempInstall(const TempInstall&) = delete;
@@ -26,7 +35,15 @@ public:
     bool exists(std::string_view relative) const;
     void remove(std::string_view relative) const;
 
-private:
+    // The same for a file of the installation, where the program itself would open it.
+    void write(InstallFile file, std::string_view bytes) const { write(relativeOf(file), bytes); }
+    std::string read(InstallFile file) const { return read(relativeOf(file)); }
+    bool exists(InstallFile file) const { return exists(relativeOf(file)); }
+    void remove(InstallFile file) const { remove(relativeOf(file)); }
+    // "data/usernams.ini" for the user names, with forward slashes.
+    static std::string relativeOf(InstallFile file);
+
+  private:
     InstallDir dir_;
 };
 

@@ -23,12 +23,13 @@ using test::UserDbFixture;
 // ann exists; a stale "carol" sits in disable.ini, and nobody else is in the flag files.
 template <typename Files>
 void writeAnn(const UserDbFixture<Files>& f) {
-    f.install.write("data/usernams.ini", crlf({"ann"}));
-    f.install.write("data/pfile.ini", crlf({"ANN\xB5"
-                                            "0"}));
-    f.install.write("data/aprefs.ini", crlf({"ann"}));
-    f.install.write("data/disable.ini", crlf({"CAROL"}));
-    for (const char* file : {"data/cpass.ini", "data/mcpass.ini", "data/repair.ini"}) {
+    f.install.write(InstallFile::UserNames, crlf({"ann"}));
+    f.install.write(InstallFile::Passwords, crlf({"ANN\xB5"
+                                                  "0"}));
+    f.install.write(InstallFile::Admins, crlf({"ann"}));
+    f.install.write(InstallFile::Disabled, crlf({"CAROL"}));
+    for (InstallFile file :
+         {InstallFile::CanChange, InstallFile::MustChange, InstallFile::Repair}) {
         f.install.write(file, "");
     }
 }
@@ -60,11 +61,11 @@ TEST(AddUserTest, NextAppendsAndDoneRewritesWithTheNewUserFirst) {
         writeAnn(f);
         const AddResult result = AddUser(f.db, f.logs, carol(Rights{}), c.placement);
         ASSERT_EQ(result.outcome, AddOutcome::Added);
-        EXPECT_EQ(f.install.read("data/usernams.ini"), c.names);
-        EXPECT_EQ(f.install.read("data/pfile.ini"), c.passwords);
+        EXPECT_EQ(f.install.read(InstallFile::UserNames), c.names);
+        EXPECT_EQ(f.install.read(InstallFile::Passwords), c.passwords);
         // Only the rewrite keeps a previous generation.
         EXPECT_EQ(f.install.exists("data/usernams.old"), c.placement == Placement::First);
-        EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::userAdded("Carol")));
+        EXPECT_EQ(f.install.read(InstallFile::AdminLog), loggedAt1405(logmsg::userAdded("Carol")));
     }
 }
 
@@ -73,11 +74,11 @@ TEST(AddUserTest, RewritesEveryFlagFileWhicheverWayItsRightIsSet) {
     writeAnn(f);
     // Default rights: may log in (the stale CAROL leaves disable.ini) and may change password.
     ASSERT_EQ(AddUser(f.db, f.logs, carol(Rights{}), Placement::Last).outcome, AddOutcome::Added);
-    EXPECT_EQ(f.install.read("data/aprefs.ini"), crlf({"ann"}));
-    EXPECT_EQ(f.install.read("data/disable.ini"), "");
-    EXPECT_EQ(f.install.read("data/cpass.ini"), crlf({"Carol"}));
-    EXPECT_EQ(f.install.read("data/mcpass.ini"), "");
-    EXPECT_EQ(f.install.read("data/repair.ini"), "");
+    EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"ann"}));
+    EXPECT_EQ(f.install.read(InstallFile::Disabled), "");
+    EXPECT_EQ(f.install.read(InstallFile::CanChange), crlf({"Carol"}));
+    EXPECT_EQ(f.install.read(InstallFile::MustChange), "");
+    EXPECT_EQ(f.install.read(InstallFile::Repair), "");
     for (const char* old : {"data/aprefs.old", "data/disable.old", "data/mcpass.old"}) {
         EXPECT_TRUE(f.install.exists(old)) << old;
     }
@@ -89,14 +90,15 @@ TEST(AddUserTest, RefusesANameThatExistsInAnyCaseAndWritesNothing) {
     const AddResult result = AddUser(f.db, f.logs, {"ANN", "", Rights{}}, Placement::First);
     EXPECT_EQ(result.outcome, AddOutcome::AlreadyExists);
     EXPECT_TRUE(result.status.ok());
-    EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"ann"}));
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann"}));
     EXPECT_FALSE(f.install.exists("data/cpass.old"));
-    EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
 }
 
 TEST(AddUserTest, AMissingMainFileIsAReadFailureBeforeAnythingIsWritten) {
-    for (const auto& [missing, file] : {std::pair{"data/usernams.ini", InstallFile::UserNames},
-                                        std::pair{"data/pfile.ini", InstallFile::Passwords}}) {
+    for (const auto& [missing, file] :
+         {std::pair{InstallFile::UserNames, InstallFile::UserNames},
+          std::pair{InstallFile::Passwords, InstallFile::Passwords}}) {
         UserDbFixture<RealFileSystem> f;
         writeAnn(f);
         f.install.remove(missing);
@@ -105,8 +107,8 @@ TEST(AddUserTest, AMissingMainFileIsAReadFailureBeforeAnythingIsWritten) {
         EXPECT_EQ(result.status.file(), file);
         EXPECT_EQ(result.status.operation(), FileOperation::Read);
         EXPECT_FALSE(f.install.exists(missing));
-        EXPECT_EQ(f.install.read("data/disable.ini"), crlf({"CAROL"}));
-        EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+        EXPECT_EQ(f.install.read(InstallFile::Disabled), crlf({"CAROL"}));
+        EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
     }
 }
 
@@ -161,7 +163,7 @@ TEST(AddUserTest, AFailingFileStopsTheAddAndIsTheOneReported) {
                                                   : now == before[i] || now == after[i];
                 EXPECT_TRUE(allowed) << kUserFilesInOrder[i] << " holds " << now;
             }
-            EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+            EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
         }
         EXPECT_TRUE(completed);
     }

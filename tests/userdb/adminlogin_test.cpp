@@ -51,26 +51,26 @@ TEST(AdministratorLogInTest, OutcomesAndTheirLogLines) {
     };
     for (const Case& c : cases) {
         UserDbFixture<RealFileSystem> f;
-        f.install.write("data/aprefs.ini", crlf({"alice", "Al"}));
-        f.install.write("data/pfile.ini", crlf({"ALICE" + EncodePassword("secret"),
-                                                "AL" + EncodePassword("secret") + "0"}));
+        f.install.write(InstallFile::Admins, crlf({"alice", "Al"}));
+        f.install.write(InstallFile::Passwords, crlf({"ALICE" + EncodePassword("secret"),
+                                                      "AL" + EncodePassword("secret") + "0"}));
         EXPECT_EQ(CheckAdministratorLogIn(f.db, f.logs, c.attempt), c.outcome) << c.what;
-        EXPECT_EQ(f.install.read("logs/admin.txt"), c.log) << c.what;
+        EXPECT_EQ(f.install.read(InstallFile::AdminLog), c.log) << c.what;
     }
 }
 
 TEST(AdministratorLogInTest, UnreadablePasswordFileIsReportedWithoutALogLine) {
     UserDbFixture<RealFileSystem> f;
-    f.install.write("data/aprefs.ini", crlf({"alice"}));
+    f.install.write(InstallFile::Admins, crlf({"alice"}));
     EXPECT_EQ(CheckAdministratorLogIn(f.db, f.logs, {"alice", true, "x"}),
               LogInOutcome::PasswordsUnreadable);
-    EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
 }
 
 TEST(AdministratorLogInTest, MissingAdminFileListsNobody) {
     UserDbFixture<RealFileSystem> f;
-    f.install.write("data/pfile.ini", crlf({"ALICE\xB5"
-                                            "0"}));
+    f.install.write(InstallFile::Passwords, crlf({"ALICE\xB5"
+                                                  "0"}));
     EXPECT_EQ(CheckAdministratorLogIn(f.db, f.logs, {"alice", true, ""}),
               LogInOutcome::NotAnAdministrator);
 }
@@ -78,11 +78,11 @@ TEST(AdministratorLogInTest, MissingAdminFileListsNobody) {
 TEST(CreateIfMissingTest, MakesAMissingFileEmptyAndLeavesAnExistingOneAlone) {
     UserDbFixture<RealFileSystem> f;
     ASSERT_TRUE(f.db.createIfMissing(UserFile::Admins).ok());
-    EXPECT_TRUE(f.install.exists("data/aprefs.ini"));
-    EXPECT_EQ(f.install.read("data/aprefs.ini"), "");
-    f.install.write("data/disable.ini", crlf({"bob"}));
+    EXPECT_TRUE(f.install.exists(InstallFile::Admins));
+    EXPECT_EQ(f.install.read(InstallFile::Admins), "");
+    f.install.write(InstallFile::Disabled, crlf({"bob"}));
     ASSERT_TRUE(f.db.createIfMissing(UserFile::Disabled).ok());
-    EXPECT_EQ(f.install.read("data/disable.ini"), crlf({"bob"}));
+    EXPECT_EQ(f.install.read(InstallFile::Disabled), crlf({"bob"}));
 }
 
 TEST(CreateIfMissingTest, AFileThatCannotBeMadeIsACreateFailure) {

@@ -19,22 +19,22 @@ class FixedClock final : public Clock {
 };
 
 constexpr std::string_view kDeletedLine = "12-07-1999   14:05:09   - User deleted - 'Bob'\r\n";
-const char* const kFlagFiles[] = {"data/aprefs.ini", "data/cpass.ini", "data/mcpass.ini",
-                                  "data/disable.ini"};
+const InstallFile kFlagFiles[] = {InstallFile::Admins, InstallFile::CanChange,
+                                  InstallFile::MustChange, InstallFile::Disabled};
 
 // BOB and BOBBY in every per-user file, in assorted cases.
 void writeBobAndBobby(const TempInstall& install) {
-    install.write("data/usernams.ini", crlf({"BOB", "Bobby", "Ann"}));
-    install.write("data/pfile.ini", crlf({"BOB\xB5"
-                                          "5880",
-                                          "BOBBY\xB5"
-                                          "100",
-                                          "ANN\xB5"
-                                          "0",
-                                          "bob\xB5"
-                                          "20"}));
-    for (const char* file : kFlagFiles) install.write(file, crlf({"bobby", "bob", "", "Bob"}));
-    install.write("data/repair.ini", crlf({"BOB", "bobby"}));
+    install.write(InstallFile::UserNames, crlf({"BOB", "Bobby", "Ann"}));
+    install.write(InstallFile::Passwords, crlf({"BOB\xB5"
+                                                "5880",
+                                                "BOBBY\xB5"
+                                                "100",
+                                                "ANN\xB5"
+                                                "0",
+                                                "bob\xB5"
+                                                "20"}));
+    for (InstallFile file : kFlagFiles) install.write(file, crlf({"bobby", "bob", "", "Bob"}));
+    install.write(InstallFile::Repair, crlf({"BOB", "bobby"}));
 }
 
 template <typename Files>
@@ -49,45 +49,48 @@ struct Deletion {
 TEST(DeleteUserTest, RemovesBobEverywhereButKeepsBobbyAndRepair) {
     Deletion<RealFileSystem> d;
     writeBobAndBobby(d.install);
-    d.install.write("logs/admin.txt", crlf({"earlier"}));
+    d.install.write(InstallFile::AdminLog, crlf({"earlier"}));
 
     ASSERT_TRUE(DeleteUser(d.db, d.logs, "Bob").ok());
 
-    EXPECT_EQ(d.install.read("data/usernams.ini"), crlf({"Bobby", "Ann"}));
-    EXPECT_EQ(d.install.read("data/pfile.ini"), crlf({"BOBBY\xB5"
-                                                      "100",
-                                                      "ANN\xB5"
-                                                      "0"}));
-    for (const char* file : kFlagFiles)
+    EXPECT_EQ(d.install.read(InstallFile::UserNames), crlf({"Bobby", "Ann"}));
+    EXPECT_EQ(d.install.read(InstallFile::Passwords), crlf({"BOBBY\xB5"
+                                                            "100",
+                                                            "ANN\xB5"
+                                                            "0"}));
+    for (InstallFile file : kFlagFiles)
         EXPECT_EQ(d.install.read(file), crlf({"bobby", ""})) << file;
-    EXPECT_EQ(d.install.read("data/repair.ini"), crlf({"BOB", "bobby"}));
+    EXPECT_EQ(d.install.read(InstallFile::Repair), crlf({"BOB", "bobby"}));
     EXPECT_FALSE(d.install.exists("data/repair.old"));
-    EXPECT_EQ(d.install.read("logs/admin.txt"), crlf({"earlier"}) + std::string(kDeletedLine));
+    EXPECT_EQ(d.install.read(InstallFile::AdminLog), crlf({"earlier"}) + std::string(kDeletedLine));
 }
 
 TEST(DeleteUserTest, LogsTheNameExactlyAsGiven) {
     Deletion<RealFileSystem> d;
-    d.install.write("data/usernams.ini", crlf({"O'Brien, Pat"}));
-    d.install.write("data/pfile.ini", "");
+    d.install.write(InstallFile::UserNames, crlf({"O'Brien, Pat"}));
+    d.install.write(InstallFile::Passwords, "");
     ASSERT_TRUE(DeleteUser(d.db, d.logs, "O'Brien, Pat").ok());
-    EXPECT_EQ(d.install.read("data/usernams.ini"), "");
-    EXPECT_EQ(d.install.read("logs/admin.txt"),
+    EXPECT_EQ(d.install.read(InstallFile::UserNames), "");
+    EXPECT_EQ(d.install.read(InstallFile::AdminLog),
               "12-07-1999   14:05:09   - User deleted - 'O'Brien, Pat'\r\n");
 }
 
 TEST(DeleteUserTest, MissingFilesCountAsEmptyAndAreNotCreated) {
     Deletion<RealFileSystem> d;
-    d.install.write("data/usernams.ini", crlf({"Bob"}));
-    d.install.write("data/pfile.ini", crlf({"BOB\xB5"
-                                            "0"}));
-    d.install.write("data/cpass.ini", crlf({"Bob", "Ann"}));
+    d.install.write(InstallFile::UserNames, crlf({"Bob"}));
+    d.install.write(InstallFile::Passwords, crlf({"BOB\xB5"
+                                                  "0"}));
+    d.install.write(InstallFile::CanChange, crlf({"Bob", "Ann"}));
     ASSERT_TRUE(DeleteUser(d.db, d.logs, "bob").ok());
-    EXPECT_EQ(d.install.read("data/cpass.ini"), crlf({"Ann"}));
-    for (const char* file : {"data/aprefs.ini", "data/mcpass.ini", "data/disable.ini",
-                             "data/repair.ini", "data/aprefs.tmp", "data/aprefs.old"}) {
+    EXPECT_EQ(d.install.read(InstallFile::CanChange), crlf({"Ann"}));
+    for (InstallFile file : {InstallFile::Admins, InstallFile::MustChange, InstallFile::Disabled,
+                             InstallFile::Repair}) {
         EXPECT_FALSE(d.install.exists(file)) << file;
     }
-    EXPECT_EQ(d.install.read("logs/admin.txt"),
+    for (const char* companion : {"data/aprefs.tmp", "data/aprefs.old"}) {
+        EXPECT_FALSE(d.install.exists(companion)) << companion;
+    }
+    EXPECT_EQ(d.install.read(InstallFile::AdminLog),
               "12-07-1999   14:05:09   - User deleted - 'bob'\r\n");
 }
 
@@ -102,11 +105,11 @@ TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionWithoutALogLine) {
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.failedFile(), "\\DATA\\MCPASS.INI");
     // Files before it stay rewritten; mcpass and the files after it are untouched.
-    EXPECT_EQ(d.install.read("data/usernams.ini"), crlf({"Bobby", "Ann"}));
-    EXPECT_EQ(d.install.read("data/cpass.ini"), crlf({"bobby", ""}));
-    EXPECT_EQ(d.install.read("data/mcpass.ini"), crlf({"bobby", "bob", "", "Bob"}));
-    EXPECT_EQ(d.install.read("data/disable.ini"), crlf({"bobby", "bob", "", "Bob"}));
-    EXPECT_FALSE(d.install.exists("logs/admin.txt"));
+    EXPECT_EQ(d.install.read(InstallFile::UserNames), crlf({"Bobby", "Ann"}));
+    EXPECT_EQ(d.install.read(InstallFile::CanChange), crlf({"bobby", ""}));
+    EXPECT_EQ(d.install.read(InstallFile::MustChange), crlf({"bobby", "bob", "", "Bob"}));
+    EXPECT_EQ(d.install.read(InstallFile::Disabled), crlf({"bobby", "bob", "", "Bob"}));
+    EXPECT_FALSE(d.install.exists(InstallFile::AdminLog));
 }
 
 TEST(DeleteUserTest, AnUnwritableFileStopsTheDeletionWithoutALogLine) {
@@ -121,23 +124,23 @@ TEST(DeleteUserTest, AnUnwritableFileStopsTheDeletionWithoutALogLine) {
         SCOPED_TRACE("failing operation " + std::to_string(n));
         if (status.ok()) {
             EXPECT_FALSE(d.files.faultInjected());
-            EXPECT_EQ(d.install.read("logs/admin.txt"), kDeletedLine);
+            EXPECT_EQ(d.install.read(InstallFile::AdminLog), kDeletedLine);
             succeeded = true;
             continue;
         }
         EXPECT_TRUE(d.files.faultInjected());
         EXPECT_FALSE(status.failedFile().empty());
-        const std::string names = d.install.read("data/usernams.ini");
+        const std::string names = d.install.read(InstallFile::UserNames);
         EXPECT_TRUE(names == crlf({"BOB", "Bobby", "Ann"}) || names == crlf({"Bobby", "Ann"}));
-        for (const char* file : kFlagFiles) {
+        for (InstallFile file : kFlagFiles) {
             const std::string flags = d.install.read(file);
             EXPECT_TRUE(flags == crlf({"bobby", "bob", "", "Bob"}) || flags == crlf({"bobby", ""}))
                 << file;
         }
         if (status.failedFile() != "\\LOGS\\ADMIN.TXT") {
-            EXPECT_FALSE(d.install.exists("logs/admin.txt"));
+            EXPECT_FALSE(d.install.exists(InstallFile::AdminLog));
         }
-        EXPECT_EQ(d.install.read("data/repair.ini"), crlf({"BOB", "bobby"}));
+        EXPECT_EQ(d.install.read(InstallFile::Repair), crlf({"BOB", "bobby"}));
     }
     EXPECT_TRUE(succeeded);
 }

@@ -17,11 +17,11 @@ using test::UserDbFixture;
 
 template <typename Files>
 void writeBobAndBobby(const UserDbFixture<Files>& f) {
-    f.install.write("data/usernams.ini", crlf({"bob", "bobby"}));
-    f.install.write("data/pfile.ini", crlf({"BOB\xB5"
-                                            "5880",
-                                            "BOBBY\xB5"
-                                            "100"}));
+    f.install.write(InstallFile::UserNames, crlf({"bob", "bobby"}));
+    f.install.write(InstallFile::Passwords, crlf({"BOB\xB5"
+                                                  "5880",
+                                                  "BOBBY\xB5"
+                                                  "100"}));
 }
 
 TEST(RenameUserTest, ChangesOnlyTheUsersLinesAndKeepsItsPasswordCode) {
@@ -29,12 +29,13 @@ TEST(RenameUserTest, ChangesOnlyTheUsersLinesAndKeepsItsPasswordCode) {
     writeBobAndBobby(f);
     const RenameResult result = RenameUser(f.db, f.logs, "Bob", "carol");
     ASSERT_EQ(result.outcome, RenameOutcome::Renamed);
-    EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"carol", "bobby"}));
-    EXPECT_EQ(f.install.read("data/pfile.ini"), crlf({"CAROL\xB5"
-                                                      "5880",
-                                                      "BOBBY\xB5"
-                                                      "100"}));
-    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::userRenamed("Bob", "carol")));
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"carol", "bobby"}));
+    EXPECT_EQ(f.install.read(InstallFile::Passwords), crlf({"CAROL\xB5"
+                                                            "5880",
+                                                            "BOBBY\xB5"
+                                                            "100"}));
+    EXPECT_EQ(f.install.read(InstallFile::AdminLog),
+              loggedAt1405(logmsg::userRenamed("Bob", "carol")));
 }
 
 TEST(RenameUserTest, RefusesAnyListedNameTheUsersOwnIncluded) {
@@ -43,20 +44,20 @@ TEST(RenameUserTest, RefusesAnyListedNameTheUsersOwnIncluded) {
         writeBobAndBobby(f);
         const RenameResult result = RenameUser(f.db, f.logs, "bob", taken);
         EXPECT_EQ(result.outcome, RenameOutcome::AlreadyExists) << taken;
-        EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"bob", "bobby"}));
-        EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+        EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"bob", "bobby"}));
+        EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
     }
 }
 
 TEST(RenameUserTest, AMissingPasswordFileIsAReadFailureBeforeAnythingIsWritten) {
     UserDbFixture<RealFileSystem> f;
     writeBobAndBobby(f);
-    f.install.remove("data/pfile.ini");
+    f.install.remove(InstallFile::Passwords);
     const RenameResult result = RenameUser(f.db, f.logs, "bob", "carol");
     ASSERT_EQ(result.outcome, RenameOutcome::Failed);
     EXPECT_EQ(result.status.file(), InstallFile::Passwords);
     EXPECT_EQ(result.status.operation(), FileOperation::Read);
-    EXPECT_EQ(f.install.read("data/usernams.ini"), crlf({"bob", "bobby"}));
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"bob", "bobby"}));
 }
 
 // Every operation of the rename fails in turn: the failure names the file being rewritten,
@@ -83,19 +84,19 @@ TEST(RenameUserTest, AFailingFileStopsTheRenameAndIsTheOneReported) {
         }
         if (result.outcome == RenameOutcome::Renamed) continue;  // the log line itself failed
         ASSERT_EQ(result.outcome, RenameOutcome::Failed);
-        const std::string names = f.install.read("data/usernams.ini");
+        const std::string names = f.install.read(InstallFile::UserNames);
         if (result.status.operation() == FileOperation::Read) {
             // The look-up before any write: nothing was changed.
             EXPECT_EQ(result.status.file(), InstallFile::UserNames);
             EXPECT_EQ(names, namesBefore);
         }
         if (result.status.file() == InstallFile::UserNames) {
-            EXPECT_EQ(f.install.read("data/pfile.ini"), passwordsBefore);
+            EXPECT_EQ(f.install.read(InstallFile::Passwords), passwordsBefore);
         } else {
             EXPECT_EQ(result.status.file(), InstallFile::Passwords);
             EXPECT_EQ(names, namesAfter);
         }
-        EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+        EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
     }
     EXPECT_TRUE(completed);
 }
@@ -104,21 +105,21 @@ TEST(ChangePasswordTest, ReplacesTheUsersLineOnlyAndLogsIt) {
     UserDbFixture<RealFileSystem> f;
     writeBobAndBobby(f);
     ASSERT_TRUE(ChangePassword(f.db, f.logs, "Bob", "xyz").ok());
-    EXPECT_EQ(f.install.read("data/pfile.ini"), crlf({"BOB" + EncodePassword("xyz"),
-                                                      "BOBBY\xB5"
-                                                      "100"}));
-    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::passwordChanged("Bob")));
+    EXPECT_EQ(f.install.read(InstallFile::Passwords), crlf({"BOB" + EncodePassword("xyz"),
+                                                            "BOBBY\xB5"
+                                                            "100"}));
+    EXPECT_EQ(f.install.read(InstallFile::AdminLog), loggedAt1405(logmsg::passwordChanged("Bob")));
 }
 
 TEST(ChangePasswordTest, AUserWithoutAPasswordLineKeepsHavingNoneButIsLogged) {
     UserDbFixture<RealFileSystem> f;
     writeBobAndBobby(f);
     ASSERT_TRUE(ChangePassword(f.db, f.logs, "bo", "xyz").ok());
-    EXPECT_EQ(f.install.read("data/pfile.ini"), crlf({"BOB\xB5"
-                                                      "5880",
-                                                      "BOBBY\xB5"
-                                                      "100"}));
-    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::passwordChanged("bo")));
+    EXPECT_EQ(f.install.read(InstallFile::Passwords), crlf({"BOB\xB5"
+                                                            "5880",
+                                                            "BOBBY\xB5"
+                                                            "100"}));
+    EXPECT_EQ(f.install.read(InstallFile::AdminLog), loggedAt1405(logmsg::passwordChanged("bo")));
 }
 
 TEST(ChangePasswordTest, AnUnwritablePasswordFileIsReportedAndNotLogged) {
@@ -130,7 +131,7 @@ TEST(ChangePasswordTest, AnUnwritablePasswordFileIsReportedAndNotLogged) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.file(), InstallFile::Passwords);
     EXPECT_EQ(status.operation(), FileOperation::Write);
-    EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ struct FaultCase {
     std::string_view failedFile;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 std::vector<FaultCase> faultCases() {
     const std::string names = crlf({"Ann", "Bob", "", "BOB", "bobby"});
@@ -132,32 +134,32 @@ class SafeRewriteTest : public testing::Test {
 };
 
 TEST_F(SafeRewriteTest, OldHoldsOneGenerationAndTmpIsGone) {
-    install.write("data/aprefs.ini", crlf({"Ann"}));
+    install.write(InstallFile::Admins, crlf({"Ann"}));
     ASSERT_TRUE(db.addName(UserFile::Admins, "Bob").ok());
     EXPECT_EQ(install.read("data/aprefs.old"), crlf({"Ann"}));
     EXPECT_FALSE(install.exists("data/aprefs.tmp"));
     ASSERT_TRUE(db.addName(UserFile::Admins, "Carl").ok());
-    EXPECT_EQ(install.read("data/aprefs.ini"), crlf({"Ann", "Bob", "Carl"}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"Ann", "Bob", "Carl"}));
     EXPECT_EQ(install.read("data/aprefs.old"), crlf({"Ann", "Bob"}));
     EXPECT_FALSE(install.exists("data/aprefs.tmp"));
 }
 
 TEST_F(SafeRewriteTest, AStaleTmpIsReplaced) {
-    install.write("data/aprefs.ini", crlf({"Ann"}));
+    install.write(InstallFile::Admins, crlf({"Ann"}));
     install.write("data/aprefs.tmp", crlf({"stale", "stale", "stale"}));
     ASSERT_TRUE(db.removeName(UserFile::Admins, "nobody").ok());
-    EXPECT_EQ(install.read("data/aprefs.ini"), crlf({"Ann"}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"Ann"}));
     EXPECT_FALSE(install.exists("data/aprefs.tmp"));
 }
 
 TEST_F(SafeRewriteTest, AReadOnlyFileIsNotReplaced) {
-    install.write("data/disable.ini", crlf({"Bob"}));
+    install.write(InstallFile::Disabled, crlf({"Bob"}));
     const auto path = install.root() / "data" / "disable.ini";
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const Status status = db.removeName(UserFile::Disabled, "Bob");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.failedFile(), "\\DATA\\DISABLE.INI");
-    EXPECT_EQ(install.read("data/disable.ini"), crlf({"Bob"}));
+    EXPECT_EQ(install.read(InstallFile::Disabled), crlf({"Bob"}));
     EXPECT_FALSE(install.exists("data/disable.tmp"));
     EXPECT_FALSE(install.exists("data/disable.old"));
 }
@@ -234,11 +236,11 @@ class ReadErrorFileSystem final : public FileSystem {
 TEST(SafeRewriteReadErrorTest, AHalfReadFileIsNeverTakenForWhole) {
     TempInstall install;
     const std::string content = crlf({"Ann", "Bob", "Carl"});
-    install.write("data/usernams.ini", content);
+    install.write(InstallFile::UserNames, content);
     ReadErrorFileSystem files(6);
     UserDatabase db(files, install.dir());
     EXPECT_FALSE(db.removeName(UserFile::Names, "Carl").ok());
-    EXPECT_EQ(install.read("data/usernams.ini"), content);
+    EXPECT_EQ(install.read(InstallFile::UserNames), content);
     EXPECT_FALSE(install.exists("data/usernams.tmp"));
     EXPECT_EQ(db.countEntries(UserFile::Names), std::nullopt);
 }

@@ -31,9 +31,9 @@ struct UserDbFixture {
 };
 
 // The per-user files in the order every add writes them, as TempInstall names them.
-inline constexpr const char* kUserFilesInOrder[] = {
-    "data/usernams.ini", "data/pfile.ini",  "data/aprefs.ini", "data/disable.ini",
-    "data/cpass.ini",    "data/mcpass.ini", "data/repair.ini",
+inline constexpr InstallFile kUserFilesInOrder[] = {
+    InstallFile::UserNames, InstallFile::Passwords,  InstallFile::Admins, InstallFile::Disabled,
+    InstallFile::CanChange, InstallFile::MustChange, InstallFile::Repair,
 };
 inline constexpr InstallFile kInstallFilesInOrder[] = {
     InstallFile::UserNames, InstallFile::Passwords,  InstallFile::Admins, InstallFile::Disabled,

@@ -17,9 +17,9 @@ class UserDatabaseTest : public testing::Test {
     UserDatabase db{files, install.dir()};
 };
 
-constexpr std::string_view kNames = "data/usernams.ini";
-constexpr std::string_view kPasswords = "data/pfile.ini";
-constexpr std::string_view kAdmins = "data/aprefs.ini";
+constexpr InstallFile kNames = InstallFile::UserNames;
+constexpr InstallFile kPasswords = InstallFile::Passwords;
+constexpr InstallFile kAdmins = InstallFile::Admins;
 
 TEST_F(UserDatabaseTest, ReadsAndCountsLinesWhole) {
     install.write(kNames, crlf({"Bob", "", " Ann, \"Jr\" ", "bobby"}) + "last");
@@ -106,7 +106,7 @@ TEST_F(UserDatabaseTest, RewritesEndTheLastLineAndNormaliseLineEnds) {
 
 TEST_F(UserDatabaseTest, AddNameCreatesAMissingFlagFileOnly) {
     ASSERT_TRUE(db.addName(UserFile::MustChange, "Bob").ok());
-    EXPECT_EQ(install.read("data/mcpass.ini"), crlf({"Bob"}));
+    EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"Bob"}));
     const Status status = db.addName(UserFile::Names, "Bob");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.failedFile(), "\\DATA\\USERNAMS.INI");
@@ -117,9 +117,12 @@ TEST_F(UserDatabaseTest, RemovingFromAMissingFileCreatesNothing) {
     EXPECT_TRUE(db.removeName(UserFile::Disabled, "Bob").ok());
     EXPECT_TRUE(db.removePasswordLine("Bob").ok());
     EXPECT_TRUE(db.renameEntry(UserFile::CanChange, "Bob", "Rob").ok());
-    for (std::string_view file : {"data/disable.ini", "data/pfile.ini", "data/cpass.ini",
-                                  "data/disable.tmp", "data/disable.old"}) {
+    for (InstallFile file :
+         {InstallFile::Disabled, InstallFile::Passwords, InstallFile::CanChange}) {
         EXPECT_FALSE(install.exists(file)) << file;
+    }
+    for (const char* companion : {"data/disable.tmp", "data/disable.old"}) {
+        EXPECT_FALSE(install.exists(companion)) << companion;
     }
 }
 
@@ -219,7 +222,7 @@ TEST_F(UserDatabaseTest, FileNamesAreMatchedWhateverTheirCase) {
     ASSERT_TRUE(db.removeName(UserFile::Names, "ann").ok());
     EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Bob"}));
     EXPECT_EQ(install.read("data/USERNAMS.OLD"), crlf({"Bob", "Ann"}));
-    EXPECT_FALSE(install.exists("data/usernams.ini"));
+    EXPECT_FALSE(install.exists(InstallFile::UserNames));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ using test::loggedAt1405;
 using test::UserDbFixture;
 
 void writeFlags(const test::TempInstall& install, std::string_view bytes) {
-    for (const char* file : {"data/aprefs.ini", "data/disable.ini", "data/cpass.ini",
-                             "data/mcpass.ini", "data/repair.ini"}) {
+    for (InstallFile file : {InstallFile::Admins, InstallFile::Disabled, InstallFile::CanChange,
+                             InstallFile::MustChange, InstallFile::Repair}) {
         install.write(file, bytes);
     }
 }
@@ -37,10 +37,10 @@ TEST(ApplyRightsTest, EachRightLogsItsBranchAfterItsFile) {
         ASSERT_TRUE(ApplyRights(f.db, f.logs, "Bob", c.rights, RightsLog::EachRight).ok());
         std::string expected;
         for (const std::string& message : c.messages) expected += loggedAt1405(message);
-        EXPECT_EQ(f.install.read("logs/admin.txt"), expected);
-        EXPECT_EQ(f.install.read("data/aprefs.ini"), c.rights.administrator ? crlf({"Bob"}) : "");
-        EXPECT_EQ(f.install.read("data/disable.ini"), c.rights.mayLogIn ? "" : crlf({"Bob"}));
-        EXPECT_EQ(f.install.read("data/repair.ini"), c.rights.repairAccount ? crlf({"Bob"}) : "");
+        EXPECT_EQ(f.install.read(InstallFile::AdminLog), expected);
+        EXPECT_EQ(f.install.read(InstallFile::Admins), c.rights.administrator ? crlf({"Bob"}) : "");
+        EXPECT_EQ(f.install.read(InstallFile::Disabled), c.rights.mayLogIn ? "" : crlf({"Bob"}));
+        EXPECT_EQ(f.install.read(InstallFile::Repair), c.rights.repairAccount ? crlf({"Bob"}) : "");
     }
 }
 
@@ -48,9 +48,9 @@ TEST(ApplyRightsTest, SilentWritesTheFlagsWithoutALogLine) {
     UserDbFixture<RealFileSystem> f;
     writeFlags(f.install, crlf({"bob"}));
     ASSERT_TRUE(ApplyRights(f.db, f.logs, "Bob", Rights{}, RightsLog::Silent).ok());
-    EXPECT_EQ(f.install.read("data/cpass.ini"), crlf({"bob"}));  // already listed, case aside
-    EXPECT_EQ(f.install.read("data/aprefs.ini"), "");
-    EXPECT_FALSE(f.install.exists("logs/admin.txt"));
+    EXPECT_EQ(f.install.read(InstallFile::CanChange), crlf({"bob"}));  // already listed, case aside
+    EXPECT_EQ(f.install.read(InstallFile::Admins), "");
+    EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
 }
 
 TEST(ApplyRightsTest, FormerNamesLeaveEveryFlagFile) {
@@ -58,9 +58,9 @@ TEST(ApplyRightsTest, FormerNamesLeaveEveryFlagFile) {
     writeFlags(f.install, crlf({"bob", "bobby"}));
     const Rights onlyRepair{false, true, false, false, true};
     ASSERT_TRUE(ApplyRights(f.db, f.logs, "carol", onlyRepair, RightsLog::Silent, {"Bob"}).ok());
-    EXPECT_EQ(f.install.read("data/repair.ini"), crlf({"bobby", "carol"}));
-    EXPECT_EQ(f.install.read("data/aprefs.ini"), crlf({"bobby"}));
-    EXPECT_EQ(f.install.read("data/disable.ini"), crlf({"bobby"}));
+    EXPECT_EQ(f.install.read(InstallFile::Repair), crlf({"bobby", "carol"}));
+    EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"bobby"}));
+    EXPECT_EQ(f.install.read(InstallFile::Disabled), crlf({"bobby"}));
 }
 
 TEST(ApplyRightsTest, AFileThatCannotBeRewrittenStopsBeforeItsLogLine) {
@@ -71,7 +71,7 @@ TEST(ApplyRightsTest, AFileThatCannotBeRewrittenStopsBeforeItsLogLine) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.file(), InstallFile::CanChange);
     // disable.ini came before and logged; cpass.ini and everything after did not.
-    EXPECT_EQ(f.install.read("logs/admin.txt"), loggedAt1405(logmsg::canLogIn("Bob")));
+    EXPECT_EQ(f.install.read(InstallFile::AdminLog), loggedAt1405(logmsg::canLogIn("Bob")));
     EXPECT_FALSE(f.install.exists("data/mcpass.old"));
 }
 

@@ -21,6 +21,7 @@
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
 #include "support/tempinstall.h"
+#include "userdb/failuretext.h"
 
 namespace dw::test {
 
@@ -53,26 +54,31 @@ class EditorTest : public ::testing::Test {
         return files;
     }
 
+    // A companion file under data, such as "aprefs.old".
     std::string data(std::string_view file) const {
         return install.read("data/" + std::string(file));
     }
     bool dataExists(std::string_view file) const {
         return install.exists("data/" + std::string(file));
     }
-    std::string adminLog() const { return install.read("logs/admin.txt"); }
+    std::string adminLog() const { return install.read(InstallFile::AdminLog); }
 
-    void makeReadOnly(std::string_view file) const {
-        std::filesystem::permissions(install.root() / "data" / file,
+    void makeReadOnly(InstallFile file) const {
+        std::filesystem::permissions(install.root() / TempInstall::relativeOf(file),
                                      std::filesystem::perms::owner_read |
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
     }
 
     // The message for a file that could not be rewritten, naming it as the dialogs do.
-    QString failedWriteText(std::string_view messagePath) const {
-        return QStringLiteral(
-                   "The file %1 could not be written.  The remaining changes were not made.")
-            .arg(fromCp1252(session.installDir.display(messagePath)));
+    QString failedWriteText(InstallFile file) const {
+        return fromCp1252(failureText(Status::failure(file, FileOperation::Write),
+                                      session.installDir, Consequence::RemainingNotMade));
+    }
+    // The message for a file that could not be opened before anything was written.
+    QString unreadableText(InstallFile file) const {
+        return fromCp1252(failureText(Status::failure(file, FileOperation::Read),
+                                      session.installDir, Consequence::NothingChanged));
     }
 
     TempInstall install;

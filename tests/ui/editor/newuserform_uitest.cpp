@@ -11,13 +11,13 @@ namespace {
 class NewUserFormTest : public EditorTest {
   protected:
     NewUserFormTest() {
-        install.write("data/usernams.ini", crlf({"ann"}));
-        install.write("data/pfile.ini", crlf({passwordLine("ANN", "0")}));
-        install.write("data/aprefs.ini", crlf({"ann"}));
-        install.write("data/disable.ini", "");
-        install.write("data/cpass.ini", crlf({"ann"}));
-        install.write("data/mcpass.ini", "");
-        install.write("data/repair.ini", "");
+        install.write(InstallFile::UserNames, crlf({"ann"}));
+        install.write(InstallFile::Passwords, crlf({passwordLine("ANN", "0")}));
+        install.write(InstallFile::Admins, crlf({"ann"}));
+        install.write(InstallFile::Disabled, "");
+        install.write(InstallFile::CanChange, crlf({"ann"}));
+        install.write(InstallFile::MustChange, "");
+        install.write(InstallFile::Repair, "");
         form = std::make_unique<newUserForm>(fake.platform, session, mainWindow);
     }
 
@@ -58,14 +58,15 @@ TEST_F(NewUserFormTest, NextTwiceAppendsBothUsersAndCarriesTheRightsOver) {
     fill("carol", "", "");
     QTest::keyClick(textBox(*form, "userConfirm"), Qt::Key_Return);
 
-    EXPECT_EQ(data("usernams.ini"), crlf({"ann", "bob", "carol"}));
-    EXPECT_EQ(data("pfile.ini"), crlf({passwordLine("ANN", "0"), passwordLine("BOB", "5880"),
-                                       passwordLine("CAROL", "0")}));
-    EXPECT_EQ(data("aprefs.ini"), crlf({"ann", "bob", "carol"}));
-    EXPECT_EQ(data("disable.ini"), crlf({"bob", "carol"}));
-    EXPECT_EQ(data("cpass.ini"), crlf({"ann", "bob", "carol"}));
-    EXPECT_EQ(data("mcpass.ini"), crlf({"bob", "carol"}));
-    EXPECT_EQ(data("repair.ini"), "");
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "bob", "carol"}));
+    EXPECT_EQ(
+        install.read(InstallFile::Passwords),
+        crlf({passwordLine("ANN", "0"), passwordLine("BOB", "5880"), passwordLine("CAROL", "0")}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"ann", "bob", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::Disabled), crlf({"bob", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"ann", "bob", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"bob", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::Repair), "");
     // Next appends: the two main files are never rewritten. Every flag file is.
     EXPECT_FALSE(dataExists("usernams.old"));
     EXPECT_FALSE(dataExists("pfile.old"));
@@ -84,15 +85,15 @@ TEST_F(NewUserFormTest, DoneWritesTheNewUserFirstAndCloses) {
     fill("Dave Smith", "x", "x");
     click(*form, "doneButton");
 
-    EXPECT_EQ(data("usernams.ini"), crlf({"Dave Smith", "ann"}));
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"Dave Smith", "ann"}));
     EXPECT_EQ(data("usernams.old"), crlf({"ann"}));
     // x is 120; 120 * 20 = 2400.
-    EXPECT_EQ(data("pfile.ini"),
+    EXPECT_EQ(install.read(InstallFile::Passwords),
               crlf({passwordLine("DAVE SMITH", "2400"), passwordLine("ANN", "0")}));
-    EXPECT_EQ(data("aprefs.ini"), crlf({"ann"}));
-    EXPECT_EQ(data("disable.ini"), "");
-    EXPECT_EQ(data("cpass.ini"), crlf({"ann", "Dave Smith"}));
-    EXPECT_EQ(data("mcpass.ini"), "");
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"ann"}));
+    EXPECT_EQ(install.read(InstallFile::Disabled), "");
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"ann", "Dave Smith"}));
+    EXPECT_EQ(install.read(InstallFile::MustChange), "");
     EXPECT_EQ(adminLog(), logLine("   - User added - 'Dave Smith'"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -157,12 +158,12 @@ TEST_F(NewUserFormTest, DoneWithABlankNameClosesWithoutAWord) {
 }
 
 TEST_F(NewUserFormTest, AddingWithLogInAllowedRemovesAStaleDisableLine) {
-    install.write("data/disable.ini", crlf({"EVE", "x", "eve"}));
+    install.write(InstallFile::Disabled, crlf({"EVE", "x", "eve"}));
     open();
     fill("eve", "", "");
     click(*form, "saveButton");
 
-    EXPECT_EQ(data("disable.ini"), crlf({"x"}));
+    EXPECT_EQ(install.read(InstallFile::Disabled), crlf({"x"}));
     EXPECT_EQ(adminLog(), logLine("   - User added - 'eve'"));
 }
 
@@ -173,7 +174,8 @@ TEST_F(NewUserFormTest, EnterRunsNextEvenOnTheDoneButtonAndEscCancels) {
     done->setFocus();
     QTest::keyClick(done, Qt::Key_Return);
 
-    EXPECT_EQ(data("usernams.ini"), crlf({"ann", "bob"}));  // appended: Next, not Done
+    EXPECT_EQ(install.read(InstallFile::UserNames),
+              crlf({"ann", "bob"}));  // appended: Next, not Done
     EXPECT_TRUE(form->isVisible());
 
     const auto before = snapshot();
@@ -221,7 +223,7 @@ TEST_F(NewUserFormTest, PastedNameIsCutToEighteenCharacters) {
     form->setUserName("abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(text("userName"), "abcdefghijklmnopqr");
     click(*form, "saveButton");
-    EXPECT_EQ(data("usernams.ini"), crlf({"ann", "abcdefghijklmnopqr"}));
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "abcdefghijklmnopqr"}));
 }
 
 TEST_F(NewUserFormTest, NamesTheFilesCannotHoldAreRefusedOnCommit) {
@@ -260,16 +262,17 @@ TEST_F(NewUserFormTest, PasswordTheFilesCannotEncodeIsRefused) {
 }
 
 TEST_F(NewUserFormTest, AFlagFileThatCannotBeRewrittenStopsTheAddWithOneMessage) {
-    makeReadOnly("cpass.ini");
+    makeReadOnly(InstallFile::CanChange);
     open();
     fill("bob", "", "");
-    fake.messages.expect("Doorwarden Pro", failedWriteText("\\DATA\\CPASS.INI"));
+    fake.messages.expect("Doorwarden Pro", failedWriteText(InstallFile::CanChange));
     click(*form, "saveButton");
 
-    EXPECT_EQ(data("usernams.ini"), crlf({"ann", "bob"}));  // written before the failure
-    EXPECT_EQ(data("disable.ini"), "");
+    EXPECT_EQ(install.read(InstallFile::UserNames),
+              crlf({"ann", "bob"}));  // written before the failure
+    EXPECT_EQ(install.read(InstallFile::Disabled), "");
     EXPECT_TRUE(dataExists("disable.old"));
-    EXPECT_EQ(data("cpass.ini"), crlf({"ann"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"ann"}));
     EXPECT_FALSE(dataExists("mcpass.old"));  // nothing after the failure
     EXPECT_FALSE(dataExists("repair.old"));
     EXPECT_EQ(adminLog(), "");
@@ -277,13 +280,11 @@ TEST_F(NewUserFormTest, AFlagFileThatCannotBeRewrittenStopsTheAddWithOneMessage)
 }
 
 TEST_F(NewUserFormTest, AMissingPasswordFileStopsBeforeAnythingIsWritten) {
-    install.remove("data/pfile.ini");
+    install.remove(InstallFile::Passwords);
     const auto before = snapshot();
     open();
     fill("bob", "", "");
-    fake.messages.expect("Doorwarden Pro",
-                         QStringLiteral("The file %1 could not be opened.  Nothing was changed.")
-                             .arg(fromCp1252(session.installDir.display("\\DATA\\PFILE.INI"))));
+    fake.messages.expect("Doorwarden Pro", unreadableText(InstallFile::Passwords));
     click(*form, "saveButton");
     EXPECT_EQ(snapshot(), before);
 }

@@ -14,15 +14,15 @@ class UserOpsFormTest : public EditorTest {
         // bob: administrator, may change the password, repair account.
         // bobby: may not log in, may change and must change the password.
         // dee: no entry in any flag file.
-        install.write("data/usernams.ini", crlf({"bob", "bobby", "dee"}));
-        install.write("data/pfile.ini",
+        install.write(InstallFile::UserNames, crlf({"bob", "bobby", "dee"}));
+        install.write(InstallFile::Passwords,
                       crlf({passwordLine("BOB", "100"), passwordLine("BOBBY", "200"),
                             passwordLine("DEE", "0")}));
-        install.write("data/aprefs.ini", crlf({"bob"}));
-        install.write("data/disable.ini", crlf({"bobby"}));
-        install.write("data/cpass.ini", crlf({"bob", "bobby"}));
-        install.write("data/mcpass.ini", crlf({"bobby"}));
-        install.write("data/repair.ini", crlf({"bob"}));
+        install.write(InstallFile::Admins, crlf({"bob"}));
+        install.write(InstallFile::Disabled, crlf({"bobby"}));
+        install.write(InstallFile::CanChange, crlf({"bob", "bobby"}));
+        install.write(InstallFile::MustChange, crlf({"bobby"}));
+        install.write(InstallFile::Repair, crlf({"bob"}));
         form = std::make_unique<userOpsForm>(fake.platform, session, mainWindow);
     }
 
@@ -76,7 +76,7 @@ TEST_F(UserOpsFormTest, SavingUnchangedRewritesTheFlagFilesAlikeAndLogsTheRights
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);
-        install.write("logs/admin.txt", "");
+        install.write(InstallFile::AdminLog, "");
         auto before = snapshot();
         openFor(c.user);
         EXPECT_EQ(text("userName"), QString::fromStdString(c.user));
@@ -94,13 +94,17 @@ TEST_F(UserOpsFormTest, SavingUnchangedRewritesTheFlagFilesAlikeAndLogsTheRights
         std::string expectedLog;
         for (const std::string& message : c.log) expectedLog += logLine(message);
         EXPECT_EQ(adminLog(), expectedLog);
-        for (const char* file : {"aprefs", "disable", "cpass", "mcpass", "repair"}) {
-            const std::string ini = std::string(file) + ".ini";
-            EXPECT_EQ(data(ini), before["data/" + ini]) << ini;
-            EXPECT_TRUE(dataExists(std::string(file) + ".old")) << file << " was not rewritten";
+        for (InstallFile file : {InstallFile::Admins, InstallFile::Disabled, InstallFile::CanChange,
+                                 InstallFile::MustChange, InstallFile::Repair}) {
+            const std::string relative = TempInstall::relativeOf(file);
+            EXPECT_EQ(install.read(file), before[relative]) << file;
+            const std::string previous = relative.substr(0, relative.size() - 4) + ".old";
+            EXPECT_TRUE(install.exists(previous)) << file << " was not rewritten";
         }
-        EXPECT_EQ(data("usernams.ini"), before["data/usernams.ini"]);
-        EXPECT_EQ(data("pfile.ini"), before["data/pfile.ini"]);
+        EXPECT_EQ(install.read(InstallFile::UserNames),
+                  before[TempInstall::relativeOf(InstallFile::UserNames)]);
+        EXPECT_EQ(install.read(InstallFile::Passwords),
+                  before[TempInstall::relativeOf(InstallFile::Passwords)]);
         EXPECT_FALSE(dataExists("usernams.old"));
         EXPECT_FALSE(dataExists("pfile.old"));
     }
@@ -138,14 +142,14 @@ TEST_F(UserOpsFormTest, APasswordTypedIntoBothBoxesReplacesTheCode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        install.write("logs/admin.txt", "");
+        install.write(InstallFile::AdminLog, "");
         openFor("bob");
         if (!c.password.isEmpty()) type(*form, "userPass", c.password, true);
         type(*form, "userConfirm", c.confirm, true);
         click(*form, "saveButton");
 
         expectClosed();
-        EXPECT_EQ(data("pfile.ini"),
+        EXPECT_EQ(install.read(InstallFile::Passwords),
                   crlf({passwordLine("BOB", c.code), passwordLine("BOBBY", "200"),
                         passwordLine("DEE", "0")}));
         EXPECT_EQ(adminLog(), logLine("   - Password change on user 'bob'") +
@@ -180,14 +184,14 @@ TEST_F(UserOpsFormTest, RenamingChangesOnlyThatUsersLinesAndTheRepairRightFollow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        install.write("data/usernams.ini", crlf({"bob", "bobby", "dee"}));
-        install.write("data/pfile.ini",
+        install.write(InstallFile::UserNames, crlf({"bob", "bobby", "dee"}));
+        install.write(InstallFile::Passwords,
                       crlf({passwordLine("BOB", "100"), passwordLine("BOBBY", "200"),
                             passwordLine("DEE", "0")}));
-        install.write("data/aprefs.ini", crlf({"bob"}));
-        install.write("data/cpass.ini", crlf({"bob", "bobby"}));
-        install.write("data/repair.ini", crlf({"bob"}));
-        install.write("logs/admin.txt", "");
+        install.write(InstallFile::Admins, crlf({"bob"}));
+        install.write(InstallFile::CanChange, crlf({"bob", "bobby"}));
+        install.write(InstallFile::Repair, crlf({"bob"}));
+        install.write(InstallFile::AdminLog, "");
         openFor("bob");
         type(*form, "userName", "carol", true);
         if (!c.keepRepair) toggle(*form, "repair");
@@ -195,15 +199,15 @@ TEST_F(UserOpsFormTest, RenamingChangesOnlyThatUsersLinesAndTheRepairRightFollow
 
         expectClosed();
         EXPECT_EQ(session.currentUser, "carol");
-        EXPECT_EQ(data("usernams.ini"), crlf({"carol", "bobby", "dee"}));
-        EXPECT_EQ(data("pfile.ini"),
+        EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "bobby", "dee"}));
+        EXPECT_EQ(install.read(InstallFile::Passwords),
                   crlf({passwordLine("CAROL", "100"), passwordLine("BOBBY", "200"),
                         passwordLine("DEE", "0")}));
-        EXPECT_EQ(data("aprefs.ini"), crlf({"carol"}));
-        EXPECT_EQ(data("disable.ini"), crlf({"bobby"}));
-        EXPECT_EQ(data("cpass.ini"), crlf({"bobby", "carol"}));
-        EXPECT_EQ(data("mcpass.ini"), crlf({"bobby"}));
-        EXPECT_EQ(data("repair.ini"), c.repairAfter);
+        EXPECT_EQ(install.read(InstallFile::Admins), crlf({"carol"}));
+        EXPECT_EQ(install.read(InstallFile::Disabled), crlf({"bobby"}));
+        EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"bobby", "carol"}));
+        EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"bobby"}));
+        EXPECT_EQ(install.read(InstallFile::Repair), c.repairAfter);
         EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'") +
                                   logLine("   - User is administrator -> 'carol'") +
                                   logLine("   - User can log in -> 'carol'") +
@@ -222,8 +226,8 @@ TEST_F(UserOpsFormTest, ARenameStoppedByThePasswordCheckIsFinishedByTheNextSave)
     fake.messages.verifyAllShown();
 
     // The rename stays written; the rights are not.
-    EXPECT_EQ(data("usernams.ini"), crlf({"carol", "bobby", "dee"}));
-    EXPECT_EQ(data("aprefs.ini"), crlf({"bob"}));
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "bobby", "dee"}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"bob"}));
     EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'"));
     EXPECT_TRUE(form->isVisible());
 
@@ -231,11 +235,12 @@ TEST_F(UserOpsFormTest, ARenameStoppedByThePasswordCheckIsFinishedByTheNextSave)
     type(*form, "userConfirm", "x", true);
     click(*form, "saveButton");
     expectClosed();
-    EXPECT_EQ(data("pfile.ini"), crlf({passwordLine("CAROL", "2400"), passwordLine("BOBBY", "200"),
-                                       passwordLine("DEE", "0")}));
-    EXPECT_EQ(data("aprefs.ini"), crlf({"carol"}));
-    EXPECT_EQ(data("cpass.ini"), crlf({"bobby", "carol"}));
-    EXPECT_EQ(data("repair.ini"), crlf({"carol"}));
+    EXPECT_EQ(install.read(InstallFile::Passwords),
+              crlf({passwordLine("CAROL", "2400"), passwordLine("BOBBY", "200"),
+                    passwordLine("DEE", "0")}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"carol"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"bobby", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::Repair), crlf({"carol"}));
     EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'") +
                               logLine("   - Password change on user 'carol'") +
                               logLine("   - User is administrator -> 'carol'") +
@@ -272,13 +277,13 @@ TEST_F(UserOpsFormTest, NamesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten
 }
 
 TEST_F(UserOpsFormTest, AFlagFileThatCannotBeRewrittenStopsWithOneMessageAndNoLineForIt) {
-    makeReadOnly("mcpass.ini");
+    makeReadOnly(InstallFile::MustChange);
     openFor("bob");
     toggle(*form, "mustChangePass");
-    fake.messages.expect("Doorwarden Pro", failedWriteText("\\DATA\\MCPASS.INI"));
+    fake.messages.expect("Doorwarden Pro", failedWriteText(InstallFile::MustChange));
     click(*form, "saveButton");
 
-    EXPECT_EQ(data("mcpass.ini"), crlf({"bobby"}));
+    EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"bobby"}));
     EXPECT_FALSE(dataExists("repair.old"));  // nothing after the failure
     EXPECT_EQ(adminLog(), logLine("   - User is administrator -> 'bob'") +
                               logLine("   - User can log in -> 'bob'") +

@@ -114,8 +114,8 @@ class GateTest : public ::testing::Test {
     std::unique_ptr<AdminGate> gate;
 
     void SetUp() override {
-        install.write("data/aprefs.ini", kAdmins);
-        install.write("data/pfile.ini", kPasswords);
+        install.write(InstallFile::Admins, kAdmins);
+        install.write(InstallFile::Passwords, kPasswords);
     }
 
     void open(Gate kind) { open(kind, fake.platform); }
@@ -147,8 +147,8 @@ class GateTest : public ::testing::Test {
         QTest::keyClicks(nameField(), name);
         QTest::keyClicks(passwordBox(), password);
     }
-    bool logWritten() const { return install.exists("logs/admin.txt"); }
-    std::string adminLog() const { return install.read("logs/admin.txt"); }
+    bool logWritten() const { return install.exists(InstallFile::AdminLog); }
+    std::string adminLog() const { return install.read(InstallFile::AdminLog); }
     QString installPath(std::string_view relative) const {
         return fromCp1252(session.installDir.display(relative));
     }
@@ -268,9 +268,9 @@ TEST_P(GateKinds, AnExplicitActivationReplacesTheQueuedOne) {
 }
 
 TEST_P(GateKinds, EmptyNameIsAdministratorOnlyWithAnEmptyLine) {
-    install.write("data/pfile.ini", crlf({"\xB5"
-                                          "0"}));
-    install.write("data/aprefs.ini", crlf({"Alice"}));
+    install.write(InstallFile::Passwords, crlf({"\xB5"
+                                                "0"}));
+    install.write(InstallFile::Admins, crlf({"Alice"}));
     open(GetParam());
     showGate();
     fake.messages.expect(kNotAnAdminTitle, kNotAnAdmin);
@@ -279,9 +279,9 @@ TEST_P(GateKinds, EmptyNameIsAdministratorOnlyWithAnEmptyLine) {
     EXPECT_EQ(adminLog(), notAdminLine(""));
 
     // With an empty line, the bare password field of the empty password lets the empty name in.
-    install.remove("logs/admin.txt");
+    install.remove(InstallFile::AdminLog);
     fake.programEnd.endCount = 0;
-    install.write("data/aprefs.ini", crlf({"Alice", ""}));
+    install.write(InstallFile::Admins, crlf({"Alice", ""}));
     open(GetParam());
     showGate();
     QTest::mouseClick(okButton(), Qt::LeftButton);
@@ -318,7 +318,7 @@ class LogCheckingBoxes final : public MessageBoxes {
 
   protected:
     MessageAnswer present(const Message&) override {
-        logAtEachBox.push_back(install_.read("logs/admin.txt"));
+        logAtEachBox.push_back(install_.read(InstallFile::AdminLog));
         return MessageAnswer::Ok;
     }
 
@@ -352,19 +352,19 @@ TEST_P(GateKinds, MissingLogsDirectoryIsCreatedForTheFailureLine) {
 TEST_P(GateKinds, AdminFileRemovedAfterListingMeansNotAnAdministrator) {
     open(GetParam());
     showGate();
-    install.remove("data/aprefs.ini");
+    install.remove(InstallFile::Admins);
     type("Alice", "secret");
     fake.messages.expect(kNotAnAdminTitle, kNotAnAdmin);
     QTest::mouseClick(okButton(), Qt::LeftButton);
     expectEnded();
     EXPECT_EQ(adminLog(), notAdminLine("Alice"));
-    EXPECT_FALSE(install.exists("data/aprefs.ini"));
+    EXPECT_FALSE(install.exists(InstallFile::Admins));
 }
 
 // ---- No administrators ---------------------------------------------------------------------
 
 TEST_P(GateKinds, OnlyEmptyLinesOpenTheMainWindowWithoutPassword) {
-    install.write("data/aprefs.ini", crlf({"", ""}));
+    install.write(InstallFile::Admins, crlf({"", ""}));
     open(GetParam());
     fake.messages.expect(kNoAdminsTitle, kNoAdmins);
     showGate();
@@ -378,14 +378,14 @@ TEST_P(GateKinds, OnlyEmptyLinesOpenTheMainWindowWithoutPassword) {
 }
 
 TEST_P(GateKinds, MissingAdminFileIsRecreatedEmpty) {
-    install.remove("data/aprefs.ini");
+    install.remove(InstallFile::Admins);
     mainWindow.setEnabled(false);
     open(GetParam());
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
     fake.messages.expect(kNoAdminsTitle, kNoAdmins);
     showGate();
-    ASSERT_TRUE(install.exists("data/aprefs.ini"));
-    EXPECT_EQ(install.read("data/aprefs.ini"), "");
+    ASSERT_TRUE(install.exists(InstallFile::Admins));
+    EXPECT_EQ(install.read(InstallFile::Admins), "");
     EXPECT_FALSE(gate->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -398,21 +398,21 @@ TEST_P(GateKinds, AdminFileThatCannotBeCreatedEndsAfterOneMessage) {
     files.refuseRead = true;
     files.refuseWrite = true;
     Platform platform = fake.withFiles(files);
-    install.remove("data/aprefs.ini");
+    install.remove(InstallFile::Admins);
     open(GetParam(), platform);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"),
                          failureShown(Status::failure(InstallFile::Admins, FileOperation::Create)));
     showGate();
     expectEnded();
-    EXPECT_FALSE(install.exists("data/aprefs.ini"));
+    EXPECT_FALSE(install.exists(InstallFile::Admins));
 }
 
 TEST_P(GateKinds, AdminFileCreatedButUnreadableEndsWithoutLooping) {
     RefusingFiles files;
     files.refuseRead = true;
     Platform platform = fake.withFiles(files);
-    install.remove("data/aprefs.ini");
+    install.remove(InstallFile::Admins);
     open(GetParam(), platform);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"), kMissingFile);
     fake.messages.expect(QStringLiteral("Doorwarden Pro"),
@@ -425,7 +425,7 @@ TEST_P(GateKinds, AdminFileCreatedButUnreadableEndsWithoutLooping) {
 // ---- Missing password file -----------------------------------------------------------------
 
 TEST_P(GateKinds, MissingPasswordFileEndsWithItsOwnMessage) {
-    install.remove("data/pfile.ini");
+    install.remove(InstallFile::Passwords);
     open(GetParam());
     showGate();
     type("Alice", "secret");
@@ -441,7 +441,7 @@ TEST_P(GateKinds, MissingPasswordFileEndsWithItsOwnMessage) {
 }
 
 TEST_P(GateKinds, MissingPasswordFileNotConsultedForNonAdministrator) {
-    install.remove("data/pfile.ini");
+    install.remove(InstallFile::Passwords);
     open(GetParam());
     showGate();
     type("Mallory", "secret");

@@ -23,21 +23,21 @@ class MainDeleteTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        install.write("data/usernams.ini", crlf({"carol", "Bobby", "Bob", "alice"}));
-        install.write("data/pfile.ini", crlf({"CAROL\xB5"
-                                              "1",
-                                              "BOBBY\xB5"
-                                              "2",
-                                              "BOB\xB5"
-                                              "3",
-                                              "ALICE\xB5"
-                                              "4"}));
-        install.write("data/aprefs.ini", crlf({"BOB", "Bobby"}));
-        install.write("data/disable.ini", crlf({"bobby", "carol"}));
-        install.write("data/cpass.ini", crlf({"Bob", "alice", "Bobby"}));
-        install.write("data/mcpass.ini", crlf({"bob"}));
-        install.write("data/repair.ini", crlf({"Bob", "carol"}));
-        install.write("logs/admin.txt", kCleared);
+        install.write(InstallFile::UserNames, crlf({"carol", "Bobby", "Bob", "alice"}));
+        install.write(InstallFile::Passwords, crlf({"CAROL\xB5"
+                                                    "1",
+                                                    "BOBBY\xB5"
+                                                    "2",
+                                                    "BOB\xB5"
+                                                    "3",
+                                                    "ALICE\xB5"
+                                                    "4"}));
+        install.write(InstallFile::Admins, crlf({"BOB", "Bobby"}));
+        install.write(InstallFile::Disabled, crlf({"bobby", "carol"}));
+        install.write(InstallFile::CanChange, crlf({"Bob", "alice", "Bobby"}));
+        install.write(InstallFile::MustChange, crlf({"bob"}));
+        install.write(InstallFile::Repair, crlf({"Bob", "carol"}));
+        install.write(InstallFile::AdminLog, kCleared);
         showMain();
         // The list reads alice, Bob, Bobby, carol.
     }
@@ -52,19 +52,19 @@ TEST_F(MainDeleteTest, DeletingBobKeepsBobbyInEveryFile) {
 
     pressDelete();
 
-    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"carol", "Bobby", "alice"}));
-    EXPECT_EQ(install.read("data/pfile.ini"), crlf({"CAROL\xB5"
-                                                    "1",
-                                                    "BOBBY\xB5"
-                                                    "2",
-                                                    "ALICE\xB5"
-                                                    "4"}));
-    EXPECT_EQ(install.read("data/aprefs.ini"), crlf({"Bobby"}));
-    EXPECT_EQ(install.read("data/disable.ini"), crlf({"bobby", "carol"}));
-    EXPECT_EQ(install.read("data/cpass.ini"), crlf({"alice", "Bobby"}));
-    EXPECT_EQ(install.read("data/mcpass.ini"), "");
-    EXPECT_EQ(install.read("data/repair.ini"), crlf({"carol"}));
-    EXPECT_EQ(install.read("logs/admin.txt"), kCleared + deletedLine("Bob"));
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "Bobby", "alice"}));
+    EXPECT_EQ(install.read(InstallFile::Passwords), crlf({"CAROL\xB5"
+                                                          "1",
+                                                          "BOBBY\xB5"
+                                                          "2",
+                                                          "ALICE\xB5"
+                                                          "4"}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"Bobby"}));
+    EXPECT_EQ(install.read(InstallFile::Disabled), crlf({"bobby", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"alice", "Bobby"}));
+    EXPECT_EQ(install.read(InstallFile::MustChange), "");
+    EXPECT_EQ(install.read(InstallFile::Repair), crlf({"carol"}));
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared + deletedLine("Bob"));
     EXPECT_EQ(session.currentUser, "Bob");
     EXPECT_EQ(listed(), QStringList({"alice", "Bobby", "carol"}));
     EXPECT_EQ(text("adminLNumber"), "1");
@@ -77,10 +77,10 @@ TEST_F(MainDeleteTest, WithConfirmationOffEverySelectedUserGoesInListOrder) {
     action("deleteMenu")->trigger();
 
     EXPECT_TRUE(fake.messages.shown().empty());
-    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"Bob"}));
-    EXPECT_EQ(install.read("logs/admin.txt"),
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"Bob"}));
+    EXPECT_EQ(install.read(InstallFile::AdminLog),
               kCleared + deletedLine("alice") + deletedLine("Bobby") + deletedLine("carol"));
-    EXPECT_EQ(install.read("data/repair.ini"), crlf({"Bob"}));
+    EXPECT_EQ(install.read(InstallFile::Repair), crlf({"Bob"}));
     EXPECT_EQ(listed(), QStringList({"Bob"}));
     EXPECT_EQ(session.currentUser, "carol");
 }
@@ -99,9 +99,9 @@ TEST_F(MainDeleteTest, AnswerNoStopsTheWalkAfterTheUsersAlreadyDeleted) {
     EXPECT_EQ(asked.icon, MessageIcon::Exclamation);
     EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
     EXPECT_EQ(asked.defaultButton, MessageAnswer::No);
-    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"carol", "Bobby", "Bob"}));
-    EXPECT_EQ(install.read("data/cpass.ini"), crlf({"Bob", "Bobby"}));
-    EXPECT_EQ(install.read("logs/admin.txt"), kCleared + deletedLine("alice"));
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "Bobby", "Bob"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"Bob", "Bobby"}));
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared + deletedLine("alice"));
     EXPECT_EQ(session.currentUser, "Bob");
     EXPECT_EQ(listed(), QStringList({"Bob", "Bobby", "carol"}));
 }
@@ -115,22 +115,22 @@ TEST_F(MainDeleteTest, SelectAllThenDeleteAsksForEveryUser) {
 
     pressDelete();
 
-    EXPECT_EQ(install.read("data/usernams.ini"), "");
-    EXPECT_EQ(install.read("data/repair.ini"), "");
+    EXPECT_EQ(install.read(InstallFile::UserNames), "");
+    EXPECT_EQ(install.read(InstallFile::Repair), "");
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(text("userNumber"), "0");
     EXPECT_EQ(text("adminLNumber"), "4");
 }
 
 TEST_F(MainDeleteTest, NobodySelectedTouchesNoFile) {
-    const std::string names = install.read("data/usernams.ini");
+    const std::string names = install.read(InstallFile::UserNames);
     fake.messages.expect("Nobody Selected", "Please select somebody first.");
     child<LogLabel>("Label6")->setHighlighted(true);
 
     action("deleteMenu")->trigger();
 
-    EXPECT_EQ(install.read("data/usernams.ini"), names);
-    EXPECT_EQ(install.read("logs/admin.txt"), kCleared);
+    EXPECT_EQ(install.read(InstallFile::UserNames), names);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared);
     EXPECT_FALSE(install.exists("data/usernams.old"));
     EXPECT_FALSE(child<LogLabel>("Label6")->isHighlighted());
 }
@@ -148,11 +148,11 @@ TEST_F(MainDeleteTest, AFileThatCannotBeRewrittenStopsTheCommandWithOneMessage) 
     action("deleteMenu")->trigger();
 
     fake.messages.verifyAllShown();
-    EXPECT_EQ(install.read("data/cpass.ini"), crlf({"Bob", "alice", "Bobby"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"Bob", "alice", "Bobby"}));
     // No line claims a deletion that did not finish, and Bob was not started on.
-    EXPECT_EQ(install.read("logs/admin.txt"), kCleared);
-    EXPECT_EQ(install.read("data/usernams.ini"), crlf({"carol", "Bobby", "Bob"}));
-    EXPECT_EQ(install.read("data/mcpass.ini"), crlf({"bob"}));
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared);
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "Bobby", "Bob"}));
+    EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"bob"}));
     EXPECT_EQ(listed(), QStringList({"Bob", "Bobby", "carol"}));  // reloaded all the same
 }
 
@@ -168,8 +168,8 @@ TEST_F(MainDeleteTest, RepairFileThatCannotBeRewrittenIsReported) {
     action("deleteMenu")->trigger();
 
     fake.messages.verifyAllShown();
-    EXPECT_EQ(install.read("logs/admin.txt"), kCleared + deletedLine("Bob"));
-    EXPECT_EQ(install.read("data/repair.ini"), crlf({"Bob", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared + deletedLine("Bob"));
+    EXPECT_EQ(install.read(InstallFile::Repair), crlf({"Bob", "carol"}));
     EXPECT_EQ(listed(), QStringList({"alice", "Bobby", "carol"}));
 }
 

@@ -11,12 +11,12 @@ class MainDialogsTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        install.write("data/usernams.ini", crlf({"bob", "alice"}));
-        install.write("data/pfile.ini", crlf({"BOB\xB5"
-                                              "0",
-                                              "ALICE\xB5"
-                                              "0"}));
-        install.write("data/aprefs.ini", crlf({"alice"}));
+        install.write(InstallFile::UserNames, crlf({"bob", "alice"}));
+        install.write(InstallFile::Passwords, crlf({"BOB\xB5"
+                                                    "0",
+                                                    "ALICE\xB5"
+                                                    "0"}));
+        install.write(InstallFile::Admins, crlf({"alice"}));
         showMain();
     }
 

@@ -12,7 +12,7 @@ class MainEditTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        install.write("data/usernams.ini", crlf({"carol", "Bob", "alice"}));
+        install.write(InstallFile::UserNames, crlf({"carol", "Bob", "alice"}));
         showMain();
     }
 
@@ -72,7 +72,7 @@ TEST_F(MainEditTest, CopyTakesTheFocusedEntryEvenWhenUnselected) {
 }
 
 TEST_F(MainEditTest, CopyWithoutACurrentEntryEmptiesTheClipboard) {
-    install.write("data/usernams.ini", "");
+    install.write(InstallFile::UserNames, "");
     main->reload();
     fake.clipboard.contents = "old";
     QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
@@ -152,14 +152,14 @@ TEST_F(MainEditTest, ReturningFromAnotherWindowOfTheProgramReloads) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QWidget dialog;
     activateOther(dialog);
-    install.write("data/usernams.ini", crlf({"dave"}));
+    install.write(InstallFile::UserNames, crlf({"dave"}));
     EXPECT_EQ(listed(), QStringList({"alice", "Bob", "carol"}));
 
     QApplication::setActiveWindow(main.get());
     EXPECT_EQ(listed(), QStringList({"dave"}));
 
     // Another application in between: the program has no active window for a while.
-    install.write("data/usernams.ini", crlf({"erin"}));
+    install.write(InstallFile::UserNames, crlf({"erin"}));
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(main.get());
     QApplication::processEvents();
@@ -170,14 +170,14 @@ TEST_F(MainEditTest, ReturnFromDialogReloadsOnceWhateverTheActivationDoes) {
     QWidget dialog;
     activateOther(dialog);
     main->setEnabled(false);
-    install.write("data/usernams.ini", crlf({"dave"}));
+    install.write(InstallFile::UserNames, crlf({"dave"}));
 
     main->returnFromDialog();
 
     EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(listed(), QStringList({"dave"}));
     // The activation that follows the return must not read the files a second time.
-    install.write("data/usernams.ini", crlf({"erin"}));
+    install.write(InstallFile::UserNames, crlf({"erin"}));
     dialog.hide();
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QApplication::setActiveWindow(main.get());
@@ -188,7 +188,7 @@ TEST_F(MainEditTest, MessageBoxesDoNotCountAsAnotherWindow) {
     QWidget box;
     box.setWindowModality(Qt::ApplicationModal);
     activateOther(box);
-    install.write("data/usernams.ini", crlf({"dave"}));
+    install.write(InstallFile::UserNames, crlf({"dave"}));
     QApplication::setActiveWindow(main.get());
     EXPECT_EQ(listed(), QStringList({"alice", "Bob", "carol"}));
 }

@@ -22,10 +22,11 @@ class MainWindowTest : public ::testing::Test {
   protected:
     // Every file the window reads, present and empty, so each test writes only what it needs.
     void SetUp() override {
-        for (const char* file :
-             {"data/usernams.ini", "data/pfile.ini", "data/aprefs.ini", "data/disable.ini",
-              "data/cpass.ini", "data/mcpass.ini", "data/repair.ini", "logs/admin.txt",
-              "logs/locker.txt", "logs/errorlog.txt"}) {
+        for (InstallFile file :
+             {InstallFile::UserNames, InstallFile::Passwords, InstallFile::Admins,
+              InstallFile::Disabled, InstallFile::CanChange, InstallFile::MustChange,
+              InstallFile::Repair, InstallFile::AdminLog, InstallFile::LockerLog,
+              InstallFile::ErrorLog}) {
             install.write(file, "");
         }
     }

@@ -60,7 +60,7 @@ class MainMenuTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        install.write("data/usernams.ini", crlf({"carol", "Bob", "alice"}));
+        install.write(InstallFile::UserNames, crlf({"carol", "Bob", "alice"}));
         showMain();
     }
 
@@ -135,9 +135,9 @@ TEST_F(MainMenuTest, EditorThatDoesNotStartIsReportedAndTheProgramGoesOn) {
 }
 
 TEST_F(MainMenuTest, ClearAllLogsLeavesOneIdenticalLineInEachLog) {
-    install.write("logs/admin.txt", crlf({"a", "b", "c"}));
-    install.write("logs/locker.txt", crlf({"l"}));
-    install.remove("logs/errorlog.txt");
+    install.write(InstallFile::AdminLog, crlf({"a", "b", "c"}));
+    install.write(InstallFile::LockerLog, crlf({"l"}));
+    install.remove(InstallFile::ErrorLog);
     main->reload();
     ASSERT_EQ(text("adminLNumber"), "2");
     fake.messages.expect("Logs Cleared", "All logs have been cleared.");
@@ -145,9 +145,9 @@ TEST_F(MainMenuTest, ClearAllLogsLeavesOneIdenticalLineInEachLog) {
     action("clearLogsMenu")->trigger();
 
     const std::string line = "12-07-1999   14:05:09   - Log cleared\r\n";
-    EXPECT_EQ(install.read("logs/admin.txt"), line);
-    EXPECT_EQ(install.read("logs/locker.txt"), line);
-    EXPECT_EQ(install.read("logs/errorlog.txt"), line);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), line);
+    EXPECT_EQ(install.read(InstallFile::LockerLog), line);
+    EXPECT_EQ(install.read(InstallFile::ErrorLog), line);
     EXPECT_EQ(fake.messages.shown().at(0).icon, MessageIcon::Information);
     for (const char* count : {"startNumber", "adminLNumber", "errorNumber"}) {
         EXPECT_EQ(text(count), "0") << count;
@@ -156,7 +156,7 @@ TEST_F(MainMenuTest, ClearAllLogsLeavesOneIdenticalLineInEachLog) {
 
 TEST_F(MainMenuTest, ExitEscapeAndCloseBoxEndTheProgramWithoutALogLine) {
     const std::string logBefore = crlf({"12-07-1999   14:05:09   - Log cleared"});
-    install.write("logs/admin.txt", logBefore);
+    install.write(InstallFile::AdminLog, logBefore);
     struct Case {
         const char* how;
         std::function<void()> run;
@@ -175,7 +175,7 @@ TEST_F(MainMenuTest, ExitEscapeAndCloseBoxEndTheProgramWithoutALogLine) {
         EXPECT_EQ(fake.programEnd.endCount, 1);
         EXPECT_FALSE(main->isVisible());
     }
-    EXPECT_EQ(install.read("logs/admin.txt"), logBefore);
+    EXPECT_EQ(install.read(InstallFile::AdminLog), logBefore);
 }
 
 TEST_F(MainMenuTest, RightButtonOverTheListPopsUpTheFileMenu) {
@@ -260,9 +260,9 @@ TEST_F(MainMenuTest, CaptionsAndToolTipsAreTheProgramsOwn) {
         {"Label7", "Error Log Events:", "Total Number of Error Log Events."},
         {"errorNumber", "-1", "Total Number of Error Log Events."},
     };
-    install.remove("logs/admin.txt");
-    install.remove("logs/locker.txt");
-    install.remove("logs/errorlog.txt");
+    install.remove(InstallFile::AdminLog);
+    install.remove(InstallFile::LockerLog);
+    install.remove(InstallFile::ErrorLog);
     main->reload();
     for (const Row& row : rows) {
         EXPECT_EQ(text(row.name), row.caption) << row.name;

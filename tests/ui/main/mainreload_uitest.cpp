@@ -23,14 +23,14 @@ class MainReloadTest : public MainWindowTest {
 };
 
 TEST_F(MainReloadTest, ListsNamesWithoutRegardToCaseAndCountsNonEmptyLines) {
-    install.write("data/usernams.ini", crlf({"carol", "", "Bob", "alice", ""}));
+    install.write(InstallFile::UserNames, crlf({"carol", "", "Bob", "alice", ""}));
     // "ghost" is gone from usernams.ini but is still counted: counts are of lines, not users.
-    install.write("data/aprefs.ini", crlf({"alice", "", "ghost"}));
-    install.write("data/cpass.ini", crlf({"Bob"}));
-    install.write("data/mcpass.ini", crlf({"carol", "ghost", " ", "alice"}));
-    install.write("logs/locker.txt", "");
-    install.write("logs/admin.txt", crlf({"12-07-1999   14:05:09   - Log cleared"}));
-    install.write("logs/errorlog.txt",
+    install.write(InstallFile::Admins, crlf({"alice", "", "ghost"}));
+    install.write(InstallFile::CanChange, crlf({"Bob"}));
+    install.write(InstallFile::MustChange, crlf({"carol", "ghost", " ", "alice"}));
+    install.write(InstallFile::LockerLog, "");
+    install.write(InstallFile::AdminLog, crlf({"12-07-1999   14:05:09   - Log cleared"}));
+    install.write(InstallFile::ErrorLog,
                   crlf({"12-07-1999   14:05:09   - Log cleared", "", "error one", "error two"}));
 
     showMain();
@@ -42,41 +42,41 @@ TEST_F(MainReloadTest, ListsNamesWithoutRegardToCaseAndCountsNonEmptyLines) {
 }
 
 TEST_F(MainReloadTest, MissingAdministratorFileAndLogsCountWithoutAMessage) {
-    install.write("data/usernams.ini", crlf({"alice"}));
-    for (const char* file :
-         {"data/aprefs.ini", "logs/admin.txt", "logs/locker.txt", "logs/errorlog.txt"}) {
+    install.write(InstallFile::UserNames, crlf({"alice"}));
+    for (InstallFile file : {InstallFile::Admins, InstallFile::AdminLog, InstallFile::LockerLog,
+                             InstallFile::ErrorLog}) {
         install.remove(file);
     }
 
     showMain();
 
     EXPECT_EQ(counts(), QStringList({"1", "0", "0", "0", "0", "-1", "-1", "-1"}));
-    EXPECT_FALSE(install.exists("data/aprefs.ini"));
-    EXPECT_FALSE(install.exists("logs/admin.txt"));
+    EXPECT_FALSE(install.exists(InstallFile::Admins));
+    EXPECT_FALSE(install.exists(InstallFile::AdminLog));
 }
 
 TEST_F(MainReloadTest, MissingFlagFileIsReportedOnceAndCreatedEmpty) {
     struct Case {
-        const char* file;
+        InstallFile file;
         const char* count;
         std::string text;
     };
     const std::string dir = install.dir().text() + "/DATA/";
     const Case cases[] = {
-        {"data/disable.ini", "disabledNumber",
+        {InstallFile::Disabled, "disabledNumber",
          "A required file, " + dir +
              "DISABLE.INI, is missing.  Click OK to create a new file and try to continue."},
-        {"data/cpass.ini", "cpassNumber",
+        {InstallFile::CanChange, "cpassNumber",
          "An error occured while opening " + dir +
              "CPASS.INI.  Doorwarden will create a new file, and try to resume."},
-        {"data/mcpass.ini", "mcpassNumber",
+        {InstallFile::MustChange, "mcpassNumber",
          "An error occured while opening " + dir +
              "MCPASS.INI.  Doorwarden will create a new file, and try to resume."},
     };
-    install.write("data/usernams.ini", crlf({"alice"}));
-    install.write("data/disable.ini", crlf({"x"}));
-    install.write("data/cpass.ini", crlf({"x"}));
-    install.write("data/mcpass.ini", crlf({"x"}));
+    install.write(InstallFile::UserNames, crlf({"alice"}));
+    install.write(InstallFile::Disabled, crlf({"x"}));
+    install.write(InstallFile::CanChange, crlf({"x"}));
+    install.write(InstallFile::MustChange, crlf({"x"}));
     showMain();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -97,8 +97,8 @@ TEST_F(MainReloadTest, MissingFlagFileIsReportedOnceAndCreatedEmpty) {
 }
 
 TEST_F(MainReloadTest, FlagFileThatCannotBeCreatedEndsTheProgramAfterOneMessage) {
-    install.write("data/usernams.ini", crlf({"alice"}));
-    install.remove("data/disable.ini");
+    install.write(InstallFile::UserNames, crlf({"alice"}));
+    install.remove(InstallFile::Disabled);
     // A directory where the new file is first written: it cannot be created.
     std::filesystem::create_directory(
         wholeFileTemporary(install.dir().resolve(openedPath(InstallFile::Disabled))));
@@ -118,8 +118,8 @@ TEST_F(MainReloadTest, FlagFileThatCannotBeCreatedEndsTheProgramAfterOneMessage)
 }
 
 TEST_F(MainReloadTest, MissingUserNamesFileEndsTheProgramWithoutWritingAnything) {
-    install.remove("data/usernams.ini");
-    install.remove("data/disable.ini");
+    install.remove(InstallFile::UserNames);
+    install.remove(InstallFile::Disabled);
     fake.messages.expect("USERNAMS.INI Error",
                          QString::fromStdString("A required file, " + install.dir().text() +
                                                 "/DATA/USERNAMS.INI, was not found.  Doorwarden "
@@ -129,15 +129,15 @@ TEST_F(MainReloadTest, MissingUserNamesFileEndsTheProgramWithoutWritingAnything)
 
     EXPECT_EQ(fake.programEnd.endCount, 1);
     EXPECT_EQ(fake.messages.shown().front().icon, MessageIcon::Exclamation);
-    EXPECT_FALSE(install.exists("data/usernams.ini"));
-    EXPECT_FALSE(install.exists("data/disable.ini"));
+    EXPECT_FALSE(install.exists(InstallFile::UserNames));
+    EXPECT_FALSE(install.exists(InstallFile::Disabled));
 }
 
 TEST_F(MainReloadTest, ReloadStartsFromNothingAndDropsTheSelection) {
-    install.write("data/usernams.ini", crlf({"alice", "bob"}));
+    install.write(InstallFile::UserNames, crlf({"alice", "bob"}));
     showMain();
     select({0, 1});
-    install.write("data/usernams.ini", crlf({"dave"}));
+    install.write(InstallFile::UserNames, crlf({"dave"}));
 
     main->reload();
 
@@ -151,7 +151,7 @@ TEST_F(MainReloadTest, HundredThousandUsersLoadQuicklyInOrder) {
     for (int i = 99999; i >= 0; --i) {
         names += (i % 2 ? "user" : "USER") + std::to_string(100000 + i) + "\r\n";
     }
-    install.write("data/usernams.ini", names);
+    install.write(InstallFile::UserNames, names);
 
     QElapsedTimer timer;
     timer.start();
