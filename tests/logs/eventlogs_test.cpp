@@ -119,9 +119,14 @@ TEST_F(EventLogsTest, AnUnwritableLogIsReported) {
 }
 
 TEST(LogPathsTest, UnderLogs) {
-    EXPECT_EQ(relativePath(LogFile::Admin), "\\logs\\admin.txt");
-    EXPECT_EQ(relativePath(LogFile::Locker), "\\logs\\locker.txt");
-    EXPECT_EQ(relativePath(LogFile::Error), "\\logs\\errorlog.txt");
+    // Each maps onto its entry of the installation's file list, which pins the spellings.
+    const std::pair<LogFile, InstallFile> logs[] = {{LogFile::Admin, InstallFile::AdminLog},
+                                                    {LogFile::Locker, InstallFile::LockerLog},
+                                                    {LogFile::Error, InstallFile::ErrorLog}};
+    for (const auto& [log, listed] : logs) {
+        EXPECT_EQ(installFile(log), listed);
+        EXPECT_EQ(relativePath(log), openedPath(listed));
+    }
 }
 
 }  // namespace

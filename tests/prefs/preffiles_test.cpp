@@ -16,10 +16,17 @@ TEST(PrintedIntegerTest, BlankDigitBlankCrLf) {
 }
 
 TEST(PrefPathsTest, UnderData) {
-    EXPECT_EQ(relativePath(PrefFile::AskForPassword), "\\data\\prog.ini");
-    EXPECT_EQ(relativePath(PrefFile::LockerEnabled), "\\data\\boot.ini");
-    EXPECT_EQ(relativePath(PrefFile::Welcome), "\\data\\welcome.ini");
-    EXPECT_EQ(relativePath(PrefFile::ConfirmDelete), "\\data\\delete.ini");
+    // Each maps onto its entry of the installation's file list, which pins the spellings.
+    const std::pair<PrefFile, InstallFile> files[] = {
+        {PrefFile::AskForPassword, InstallFile::AskForPassword},
+        {PrefFile::LockerEnabled, InstallFile::LockerEnabled},
+        {PrefFile::Welcome, InstallFile::Welcome},
+        {PrefFile::ConfirmDelete, InstallFile::ConfirmDelete},
+    };
+    for (const auto& [pref, listed] : files) {
+        EXPECT_EQ(installFile(pref), listed);
+        EXPECT_EQ(relativePath(pref), openedPath(listed));
+    }
 }
 
 class PreferencesTest : public testing::Test {

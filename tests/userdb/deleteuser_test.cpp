@@ -103,7 +103,7 @@ TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionWithoutALogLine) {
     const Status status = DeleteUser(d.db, d.logs, "Bob");
 
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.failedFile(), "\\DATA\\MCPASS.INI");
+    EXPECT_EQ(status.file(), InstallFile::MustChange);
     // Files before it stay rewritten; mcpass and the files after it are untouched.
     EXPECT_EQ(d.install.read(InstallFile::UserNames), crlf({"Bobby", "Ann"}));
     EXPECT_EQ(d.install.read(InstallFile::CanChange), crlf({"bobby", ""}));
@@ -137,7 +137,7 @@ TEST(DeleteUserTest, AnUnwritableFileStopsTheDeletionWithoutALogLine) {
             EXPECT_TRUE(flags == crlf({"bobby", "bob", "", "Bob"}) || flags == crlf({"bobby", ""}))
                 << file;
         }
-        if (status.failedFile() != "\\LOGS\\ADMIN.TXT") {
+        if (status.file() != InstallFile::AdminLog) {
             EXPECT_FALSE(d.install.exists(InstallFile::AdminLog));
         }
         EXPECT_EQ(d.install.read(InstallFile::Repair), crlf({"BOB", "bobby"}));

@@ -80,21 +80,22 @@ TEST(PasswordLineBelongsToTest, NeedsTheNameFollowedByTheSeparator) {
 TEST(UserFilePathsTest, OpenedLowerCaseAndShownUpperCase) {
     struct Case {
         UserFile file;
-        std::string_view opened;
-        std::string_view shown;
+        InstallFile listed;
     };
+    // Each maps onto its entry of the installation's file list, which pins the spellings.
     const Case cases[] = {
-        {UserFile::Names, "\\data\\usernams.ini", "\\DATA\\USERNAMS.INI"},
-        {UserFile::Passwords, "\\data\\pfile.ini", "\\DATA\\PFILE.INI"},
-        {UserFile::Admins, "\\data\\aprefs.ini", "\\DATA\\APREFS.INI"},
-        {UserFile::Disabled, "\\data\\disable.ini", "\\DATA\\DISABLE.INI"},
-        {UserFile::CanChange, "\\data\\cpass.ini", "\\DATA\\CPASS.INI"},
-        {UserFile::MustChange, "\\data\\mcpass.ini", "\\DATA\\MCPASS.INI"},
-        {UserFile::Repair, "\\data\\repair.ini", "\\DATA\\REPAIR.INI"},
+        {UserFile::Names, InstallFile::UserNames},
+        {UserFile::Passwords, InstallFile::Passwords},
+        {UserFile::Admins, InstallFile::Admins},
+        {UserFile::Disabled, InstallFile::Disabled},
+        {UserFile::CanChange, InstallFile::CanChange},
+        {UserFile::MustChange, InstallFile::MustChange},
+        {UserFile::Repair, InstallFile::Repair},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(relativePath(c.file), c.opened);
-        EXPECT_EQ(messagePath(c.file), c.shown);
+        EXPECT_EQ(installFile(c.file), c.listed);
+        EXPECT_EQ(relativePath(c.file), openedPath(c.listed));
+        EXPECT_EQ(messagePath(c.file), messagePath(c.listed));
     }
 }
 

@@ -24,7 +24,7 @@ struct FaultCase {
     bool exists;
     std::function<Status(UserDatabase&)> change;
     std::string after;
-    std::string_view failedFile;
+    InstallFile failedFile;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -43,23 +43,23 @@ std::vector<FaultCase> faultCases() {
     return {
         {"removeName", "usernams", names, true,
          [](UserDatabase& db) { return db.removeName(UserFile::Names, "bob"); },
-         crlf({"Ann", "", "bobby"}), "\\DATA\\USERNAMS.INI"},
+         crlf({"Ann", "", "bobby"}), InstallFile::UserNames},
         {"addName", "aprefs", names, true,
          [](UserDatabase& db) { return db.addName(UserFile::Admins, "Carl"); },
-         names + crlf({"Carl"}), "\\DATA\\APREFS.INI"},
+         names + crlf({"Carl"}), InstallFile::Admins},
         {"addNameToMissingFile", "cpass", "", false,
          [](UserDatabase& db) { return db.addName(UserFile::CanChange, "Carl"); }, crlf({"Carl"}),
-         "\\DATA\\CPASS.INI"},
+         InstallFile::CanChange},
         {"removePasswordLine", "pfile", passwords, true,
          [](UserDatabase& db) { return db.removePasswordLine("bob"); },
          crlf({"BOBBY\xB5"
                "100",
                "ANN\xB5"
                "0"}),
-         "\\DATA\\PFILE.INI"},
+         InstallFile::Passwords},
         {"prependLine", "usernams", names, true,
          [](UserDatabase& db) { return db.prependLine(UserFile::Names, "Dora"); },
-         crlf({"Dora"}) + names, "\\DATA\\USERNAMS.INI"},
+         crlf({"Dora"}) + names, InstallFile::UserNames},
         {"replacePasswordLine", "pfile", passwords, true,
          [](UserDatabase& db) {
              return db.replacePasswordLine("Ann",
@@ -72,7 +72,7 @@ std::vector<FaultCase> faultCases() {
                "5880",
                "ANNA\xB5"
                "20"}),
-         "\\DATA\\PFILE.INI"},
+         InstallFile::Passwords},
     };
 }
 
@@ -109,7 +109,7 @@ TEST_P(SafeRewriteFaultTest, EveryFailureLeavesTheFileWhole) {
         }
         ++failures;
         EXPECT_TRUE(files.faultInjected()) << "failed without an injected fault";
-        EXPECT_EQ(status.failedFile(), c.failedFile);
+        EXPECT_EQ(status.file(), c.failedFile);
         const std::string now = install.read(ini);
         if (!c.exists && !install.exists(ini)) continue;  // still missing is the old state
         EXPECT_TRUE(now == c.before || now == c.after) << "damaged: '" << now << "'";
@@ -158,7 +158,7 @@ TEST_F(SafeRewriteTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const Status status = db.removeName(UserFile::Disabled, "Bob");
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.failedFile(), "\\DATA\\DISABLE.INI");
+    EXPECT_EQ(status.file(), InstallFile::Disabled);
     EXPECT_EQ(install.read(InstallFile::Disabled), crlf({"Bob"}));
     EXPECT_FALSE(install.exists("data/disable.tmp"));
     EXPECT_FALSE(install.exists("data/disable.old"));

@@ -109,7 +109,7 @@ TEST_F(UserDatabaseTest, AddNameCreatesAMissingFlagFileOnly) {
     EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"Bob"}));
     const Status status = db.addName(UserFile::Names, "Bob");
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.failedFile(), "\\DATA\\USERNAMS.INI");
+    EXPECT_EQ(status.file(), InstallFile::UserNames);
     EXPECT_FALSE(install.exists(kNames));
 }
 
@@ -127,25 +127,25 @@ TEST_F(UserDatabaseTest, RemovingFromAMissingFileCreatesNothing) {
 }
 
 TEST_F(UserDatabaseTest, ChangesThatNeedTheNamesOrPasswordFileFailWhenItIsMissing) {
-    const auto expectFailure = [](const Status& status, std::string_view file) {
+    const auto expectFailure = [](const Status& status, InstallFile file) {
         EXPECT_FALSE(status.ok());
-        EXPECT_EQ(status.failedFile(), file);
+        EXPECT_EQ(status.file(), file);
     };
-    expectFailure(db.prependLine(UserFile::Names, "Bob"), "\\DATA\\USERNAMS.INI");
-    expectFailure(db.renameEntry(UserFile::Names, "Bob", "Rob"), "\\DATA\\USERNAMS.INI");
-    expectFailure(db.appendLine(UserFile::Names, "Bob"), "\\DATA\\USERNAMS.INI");
+    expectFailure(db.prependLine(UserFile::Names, "Bob"), InstallFile::UserNames);
+    expectFailure(db.renameEntry(UserFile::Names, "Bob", "Rob"), InstallFile::UserNames);
+    expectFailure(db.appendLine(UserFile::Names, "Bob"), InstallFile::UserNames);
     expectFailure(db.prependLine(UserFile::Passwords,
                                  "BOB\xB5"
                                  "0"),
-                  "\\DATA\\PFILE.INI");
+                  InstallFile::Passwords);
     expectFailure(db.replacePasswordLine("Bob",
                                          "BOB\xB5"
                                          "0"),
-                  "\\DATA\\PFILE.INI");
+                  InstallFile::Passwords);
     expectFailure(db.appendLine(UserFile::Passwords,
                                 "BOB\xB5"
                                 "0"),
-                  "\\DATA\\PFILE.INI");
+                  InstallFile::Passwords);
     EXPECT_FALSE(install.exists(kNames));
     EXPECT_FALSE(install.exists(kPasswords));
     EXPECT_FALSE(install.exists("data/usernams.tmp"));

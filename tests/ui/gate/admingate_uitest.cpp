@@ -431,9 +431,10 @@ TEST_P(GateKinds, MissingPasswordFileEndsWithItsOwnMessage) {
     type("Alice", "secret");
     const QString text =
         GetParam() == Gate::StartUp
-            ? "Could not open " + installPath("\\DATA\\PFILE.INI") +
+            ? "Could not open " + installPath(messagePath(InstallFile::Passwords)) +
                   " (A required file).  Doorwarden will now exit."
-            : "Could not open " + installPath("\\DATA\\PFILE.INI") + ".  Doorwarden will now exit.";
+            : "Could not open " + installPath(messagePath(InstallFile::Passwords)) +
+                  ".  Doorwarden will now exit.";
     fake.messages.expect(QStringLiteral("PFILE.INI Error"), text);
     QTest::mouseClick(okButton(), Qt::LeftButton);
     expectEnded();

@@ -117,19 +117,20 @@ TEST_F(MainEditTest, LogLabelsFollowTheMouse) {
 }
 
 TEST_F(MainEditTest, ClickOnALogLabelTurnsItBlueAndViewsItsLog) {
-    const std::pair<const char*, const char*> labels[] = {
-        {"Label5", "\\logs\\locker.txt"},
-        {"Label6", "\\logs\\admin.txt"},
-        {"Label7", "\\logs\\errorlog.txt"},
+    const std::pair<const char*, InstallFile> labels[] = {
+        {"Label5", InstallFile::LockerLog},
+        {"Label6", InstallFile::AdminLog},
+        {"Label7", InstallFile::ErrorLog},
     };
-    for (const auto& [name, relative] : labels) {
+    for (const auto& [name, file] : labels) {
         fake.launcher.started.clear();
         pointAt(name);
         ASSERT_EQ(redLabels(), QString(name[5]));
         QTest::mouseClick(child(name), Qt::LeftButton, {}, {2, 2});
         EXPECT_EQ(redLabels(), "") << name;
         ASSERT_EQ(fake.launcher.started.size(), 1u);
-        EXPECT_EQ(fake.launcher.started[0].first, "notepad " + install.dir().text() + relative);
+        EXPECT_EQ(fake.launcher.started[0].first,
+                  "notepad " + install.dir().text() + std::string(openedPath(file)));
     }
 }
 

@@ -64,8 +64,8 @@ class MainMenuTest : public MainWindowTest {
         showMain();
     }
 
-    std::string viewCommand(const char* relative) const {
-        return "notepad " + install.dir().text() + relative;
+    std::string viewCommand(InstallFile file) const {
+        return "notepad " + install.dir().text() + std::string(openedPath(file));
     }
 };
 
@@ -97,17 +97,17 @@ TEST_F(MainMenuTest, CutIsAlwaysDisabledAndCommandsWithoutTheirDialogWaitDisable
 TEST_F(MainMenuTest, ViewCommandsStartTheEditorMaximizedOnTheFile) {
     struct Case {
         const char* item;
-        const char* relative;
+        InstallFile file;
     };
-    const Case cases[] = {{"lockerLogMenu", "\\logs\\locker.txt"},
-                          {"adminLogMenu", "\\logs\\admin.txt"},
-                          {"errorLogMenu", "\\logs\\errorlog.txt"},
-                          {"docs", "\\readme.txt"}};
+    const Case cases[] = {{"lockerLogMenu", InstallFile::LockerLog},
+                          {"adminLogMenu", InstallFile::AdminLog},
+                          {"errorLogMenu", InstallFile::ErrorLog},
+                          {"docs", InstallFile::Readme}};
     for (const Case& c : cases) {
         fake.launcher.started.clear();
         action(c.item)->trigger();
         ASSERT_EQ(fake.launcher.started.size(), 1u) << c.item;
-        EXPECT_EQ(fake.launcher.started[0].first, viewCommand(c.relative));
+        EXPECT_EQ(fake.launcher.started[0].first, viewCommand(c.file));
         EXPECT_EQ(fake.launcher.started[0].second, WindowStyle::MaximizedWithFocus);
     }
 }
@@ -118,9 +118,9 @@ TEST_F(MainMenuTest, ShortcutsReachTheViewCommands) {
     QTest::keyClick(list(), Qt::Key_G, Qt::ControlModifier);
     QTest::keyClick(list(), Qt::Key_F1);
     ASSERT_EQ(fake.launcher.started.size(), 3u);
-    EXPECT_EQ(fake.launcher.started[0].first, viewCommand("\\logs\\admin.txt"));
-    EXPECT_EQ(fake.launcher.started[1].first, viewCommand("\\logs\\locker.txt"));
-    EXPECT_EQ(fake.launcher.started[2].first, viewCommand("\\readme.txt"));
+    EXPECT_EQ(fake.launcher.started[0].first, viewCommand(InstallFile::AdminLog));
+    EXPECT_EQ(fake.launcher.started[1].first, viewCommand(InstallFile::LockerLog));
+    EXPECT_EQ(fake.launcher.started[2].first, viewCommand(InstallFile::Readme));
 }
 
 TEST_F(MainMenuTest, EditorThatDoesNotStartIsReportedAndTheProgramGoesOn) {
@@ -128,7 +128,7 @@ TEST_F(MainMenuTest, EditorThatDoesNotStartIsReportedAndTheProgramGoesOn) {
     fake.messages.expect(
         "Doorwarden Pro",
         QString::fromStdString("The text editor could not be started with the command line:  " +
-                               viewCommand("\\logs\\errorlog.txt")));
+                               viewCommand(InstallFile::ErrorLog)));
     action("errorLogMenu")->trigger();
     EXPECT_FALSE(fake.programEnd.ended());
     EXPECT_TRUE(main->isVisible());
