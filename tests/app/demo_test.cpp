@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/tempinstall.h"
 #include "userdb/password.h"
 
 namespace dw {
@@ -30,10 +31,10 @@ TEST(DemoInstallation, PasswordLinesMatchTheDocumentedPasswords) {
     for (const auto& [name, password] : users) {
         expected += std::string(name) + EncodePassword(password) + "\r\n";
     }
-    EXPECT_EQ(readBytes(kDemo / "data" / "pfile.ini"), expected);
-    EXPECT_EQ(readBytes(kDemo / "data" / "usernams.ini"),
+    EXPECT_EQ(readBytes(kDemo / test::TempInstall::relativeOf(InstallFile::Passwords)), expected);
+    EXPECT_EQ(readBytes(kDemo / test::TempInstall::relativeOf(InstallFile::UserNames)),
               "Admin\r\nAlice\r\nBob\r\nCarol\r\nRepairman\r\n");
-    EXPECT_EQ(readBytes(kDemo / "data" / "aprefs.ini"), "Admin\r\n");
+    EXPECT_EQ(readBytes(kDemo / test::TempInstall::relativeOf(InstallFile::Admins)), "Admin\r\n");
 }
 
 TEST(DemoInstallation, EveryFileEndsEachLineWithCrLf) {

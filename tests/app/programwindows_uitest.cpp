@@ -18,7 +18,7 @@ namespace {
 class ProgramWindowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        install.write("dir.ini", crlf({install.dir().text()}));
+        install.write(InstallFile::DirIni, crlf({install.dir().text()}));
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
         install.write(InstallFile::UserNames, crlf({"Admin", "bob"}));
         // "pw" is 112 + 119 = 231, times 20.

@@ -74,7 +74,7 @@ class ShowCounter final : public QObject {
 class SplashTest : public ::testing::Test {
   protected:
     SplashTest() {
-        install.write("dir.ini", crlf({install.dir().text()}));
+        install.write(InstallFile::DirIni, crlf({install.dir().text()}));
         install.write(InstallFile::AskForPassword, " 0 \r\n");
         install.write(InstallFile::ConfirmDelete, " 0 \r\n");
         install.write(InstallFile::AdminLog, "");
@@ -109,7 +109,7 @@ class SplashTest : public ::testing::Test {
 
 TEST_F(SplashTest, ASecondCopyIsToldAndEndsBeforeAnyFileIsOpened) {
     fake.singleInstance.running = true;
-    install.remove("dir.ini");  // would give its own message if it were checked
+    install.remove(InstallFile::DirIni);  // would give its own message if it were checked
     fake.messages.expect(kAppTitle, QStringLiteral("You can only have one copy open at a time."));
 
     splash.Form_Load("");
@@ -117,11 +117,11 @@ TEST_F(SplashTest, ASecondCopyIsToldAndEndsBeforeAnyFileIsOpened) {
     EXPECT_TRUE(ended());
     EXPECT_EQ(showCounter.shows, 0);
     EXPECT_TRUE(files.opened.empty());
-    EXPECT_FALSE(install.exists("dir.ini"));
+    EXPECT_FALSE(install.exists(InstallFile::DirIni));
 }
 
 TEST_F(SplashTest, MissingDirIniIsReplacedHoldingTheDirectoryAndTheProgramEnds) {
-    install.remove("dir.ini");
+    install.remove(InstallFile::DirIni);
     fake.messages.expect(
         QStringLiteral("Error:  DIR.INI"),
         QStringLiteral("You are missing %1.  This file will be replaced, and then the program "
@@ -132,14 +132,14 @@ TEST_F(SplashTest, MissingDirIniIsReplacedHoldingTheDirectoryAndTheProgramEnds) 
 
     EXPECT_TRUE(ended());
     EXPECT_EQ(showCounter.shows, 0);
-    EXPECT_EQ(install.read("dir.ini"), crlf({install.dir().text()}));
+    EXPECT_EQ(install.read(InstallFile::DirIni), crlf({install.dir().text()}));
     EXPECT_TRUE(fake.launcher.started.empty());
 }
 
 TEST_F(SplashTest, DirIniThatIsEmptyOrNamesAnotherDirectoryIsAcceptedAsItIs) {
     for (std::string_view content : {std::string_view(""), std::string_view("C:\\ELSEWHERE\r\n")}) {
         TempInstall other;
-        other.write("dir.ini", content);
+        other.write(InstallFile::DirIni, content);
         other.write(InstallFile::AskForPassword, "0\r\n");
         FakePlatform otherFake;
         Session otherSession{other.dir()};
@@ -149,7 +149,7 @@ TEST_F(SplashTest, DirIniThatIsEmptyOrNamesAnotherDirectoryIsAcceptedAsItIs) {
 
         EXPECT_FALSE(otherFake.programEnd.ended());
         EXPECT_TRUE(otherSplash.isVisible());
-        EXPECT_EQ(other.read("dir.ini"), content);
+        EXPECT_EQ(other.read(InstallFile::DirIni), content);
     }
 }
 

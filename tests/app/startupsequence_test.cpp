@@ -75,12 +75,12 @@ class StartupFilesTest : public ::testing::Test {
 
 TEST_F(StartupFilesTest, DirIniIsOnlyRequiredToOpenAndIsRecreatedHoldingTheDirectory) {
     EXPECT_FALSE(startup.dirIniOpens());
-    install.write("dir.ini", "");
+    install.write(InstallFile::DirIni, "");
     EXPECT_TRUE(startup.dirIniOpens());
 
-    install.remove("dir.ini");
+    install.remove(InstallFile::DirIni);
     ASSERT_TRUE(startup.recreateDirIni().ok());
-    EXPECT_EQ(install.read("dir.ini"), crlf({install.dir().text()}));
+    EXPECT_EQ(install.read(InstallFile::DirIni), crlf({install.dir().text()}));
 }
 
 TEST_F(StartupFilesTest, MissingProgIniIsReportedAndRecreatedAsPrintedOne) {

@@ -15,7 +15,7 @@ using test::TempInstall;
 TEST(WholeFileTest, ReplacesOrCreatesTheFileAndLeavesNoTemporary) {
     TempInstall install;
     RealFileSystem files;
-    const Path target = install.root() / "data" / "prog.ini";
+    const Path target = install.root() / TempInstall::relativeOf(InstallFile::AskForPassword);
     ASSERT_TRUE(writeWholeFile(files, target, " 1 \r\n"));
     EXPECT_EQ(install.read(InstallFile::AskForPassword), " 1 \r\n");
     ASSERT_TRUE(writeWholeFile(files, target, ""));
@@ -34,7 +34,7 @@ TEST(WholeFileTest, AnyFailingStepLeavesTheOldContent) {
         install.write(InstallFile::LockerEnabled, "0\r\n");
         FaultyFileSystem files;
         files.failOperation(n);
-        const Path target = install.root() / "data" / "boot.ini";
+        const Path target = install.root() / TempInstall::relativeOf(InstallFile::LockerEnabled);
         const bool written = writeWholeFile(files, target, " 1 \r\n");
         completed = !files.faultInjected();
         EXPECT_EQ(written, completed);
@@ -51,7 +51,7 @@ TEST(WholeFileTest, AnyFailingStepLeavesTheOldContent) {
 TEST(WholeFileTest, AFileMarkedReadOnlyIsNotReplaced) {
     TempInstall install;
     install.write(InstallFile::Welcome, "Hi\r\n");
-    const Path target = install.root() / "data" / "welcome.ini";
+    const Path target = install.root() / TempInstall::relativeOf(InstallFile::Welcome);
     ::chmod(target.c_str(), 0444);
     RealFileSystem files;
     EXPECT_FALSE(writeWholeFile(files, target, "Bye\r\n"));

@@ -97,7 +97,7 @@ TEST(DeleteUserTest, MissingFilesCountAsEmptyAndAreNotCreated) {
 TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionWithoutALogLine) {
     Deletion<RealFileSystem> d;
     writeBobAndBobby(d.install);
-    const auto mcpass = d.install.root() / "data" / "mcpass.ini";
+    const auto mcpass = d.install.root() / TempInstall::relativeOf(InstallFile::MustChange);
     ASSERT_EQ(::chmod(mcpass.c_str(), 0444), 0);
 
     const Status status = DeleteUser(d.db, d.logs, "Bob");

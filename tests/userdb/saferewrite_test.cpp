@@ -154,7 +154,7 @@ TEST_F(SafeRewriteTest, AStaleTmpIsReplaced) {
 
 TEST_F(SafeRewriteTest, AReadOnlyFileIsNotReplaced) {
     install.write(InstallFile::Disabled, crlf({"Bob"}));
-    const auto path = install.root() / "data" / "disable.ini";
+    const auto path = install.root() / TempInstall::relativeOf(InstallFile::Disabled);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const Status status = db.removeName(UserFile::Disabled, "Bob");
     EXPECT_FALSE(status.ok());
@@ -166,10 +166,12 @@ TEST_F(SafeRewriteTest, AReadOnlyFileIsNotReplaced) {
 
 TEST_F(SafeRewriteTest, AnUnopenableFileEndsTheRewriteWithoutATmp) {
     // A directory where the file should be cannot be read as a file.
-    std::filesystem::create_directories(install.root() / "data" / "cpass.ini");
+    std::filesystem::create_directories(install.root() /
+                                        TempInstall::relativeOf(InstallFile::CanChange));
     EXPECT_FALSE(db.removeName(UserFile::CanChange, "Bob").ok());
     EXPECT_FALSE(install.exists("data/cpass.tmp"));
-    EXPECT_TRUE(std::filesystem::is_directory(install.root() / "data" / "cpass.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(install.root() /
+                                              TempInstall::relativeOf(InstallFile::CanChange)));
 }
 
 TEST_F(SafeRewriteTest, AMissingDataDirectoryIsAFailure) {
