@@ -12,8 +12,7 @@
 namespace dw {
 namespace {
 
-const std::filesystem::path kDemo =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
+const std::filesystem::path kDemo = std::filesystem::path(DW_SOURCE_DIR) / "demo";
 
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

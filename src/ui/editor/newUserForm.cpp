@@ -10,6 +10,7 @@
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
 #include "platform/text1252.h"
+#include "ui/common/dialogkeys.h"
 #include "ui/editor/userrights.h"
 #include "userdb/password.h"
 #include "userdb/userfiles.h"
@@ -30,7 +31,8 @@ const editor::ToolTips kToolTips{
 
 }  // namespace
 
-newUserForm::newUserForm(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
+newUserForm::newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                         QWidget* parent)
     : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("newUserForm"));
     setWindowTitle(QStringLiteral("New User"));
@@ -53,7 +55,7 @@ newUserForm::newUserForm(Platform& platform, Session& session, QWidget& mainWind
     connect(doneButton_, &QPushButton::clicked, this, &newUserForm::doneButton_click);
     connect(cancelButton_, &QPushButton::clicked, this, &newUserForm::cancelButton_click);
     // Enter runs Next, never Done, wherever the focus is.
-    new editor::DialogKeys(
+    new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { cancelButton_click(); });
 
     Form_Load();

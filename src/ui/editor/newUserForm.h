@@ -7,13 +7,13 @@
 // put back exactly as a newly created one (initial check states, empty boxes, centred), and the
 // object itself stays, so the main window can keep holding the one instance it made.
 //
-// The main window disables itself before it shows the dialog. Pass it as `mainWindow` and not as
-// `parent`: a disabled parent would disable this window too.
+// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// never as `parent`: a disabled parent would disable this window too.
 
 #include <QDialog>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 #include "ui/editor/userformparts.h"
 
 class QPushButton;
@@ -23,7 +23,7 @@ namespace dw {
 class newUserForm : public QDialog {
     Q_OBJECT
   public:
-    newUserForm(Platform& platform, Session& session, QWidget& mainWindow,
+    newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                 QWidget* parent = nullptr);
 
     // Paste: the name box takes the text as given, cut to its 18 characters. The text meets the
@@ -58,7 +58,7 @@ class newUserForm : public QDialog {
 
     Platform& platform_;
     Session& session_;
-    QWidget& mainWindow_;
+    MainWindowLink& mainWindow_;
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* doneButton_ = nullptr;

@@ -11,6 +11,7 @@
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
 #include "platform/text1252.h"
+#include "ui/common/dialogkeys.h"
 #include "ui/editor/userrights.h"
 #include "userdb/password.h"
 #include "userdb/userfiles.h"
@@ -62,7 +63,8 @@ bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name
 
 }  // namespace
 
-userOpsForm::userOpsForm(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
+userOpsForm::userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                         QWidget* parent)
     : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("userOpsForm"));
     setWindowTitle(QStringLiteral("User Options"));
@@ -80,9 +82,15 @@ userOpsForm::userOpsForm(Platform& platform, Session& session, QWidget& mainWind
     connect(command3d2_, &QPushButton::clicked, this, &userOpsForm::command3d2_click);
     // Any edit raises the box's mark, even one that restores the earlier text.
     connect(boxes_.userName, &QLineEdit::textChanged, this, [this] { nameChanged_ = true; });
+    // A stored name longer than the typing limit was shown whole; once shortened, the limit
+    // follows it back down to 18.
+    connect(boxes_.userName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        boxes_.userName->setMaxLength(
+            std::max(editor::kMaxTypedLength, static_cast<int>(text.size())));
+    });
     connect(boxes_.userPass, &QLineEdit::textChanged, this, [this] { passChanged_ = true; });
     connect(boxes_.userConfirm, &QLineEdit::textChanged, this, [this] { confirmChanged_ = true; });
-    new editor::DialogKeys(
+    new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { command3d2_click(); });
 
     Form_Load();
@@ -128,7 +136,7 @@ bool userOpsForm::form_activate() {
         editor::returnToMainWindow(*this, mainWindow_);
         return false;
     }
-    boxes_.userName->setText(fromCp1252(user));
+    editor::showStoredName(*boxes_.userName, fromCp1252(user));
     boxes_.userPass->setText(kPasswordPlaceholder);
     boxes_.userConfirm->setText(kConfirmPlaceholder);
     editor::Rights rights;
@@ -188,7 +196,7 @@ bool userOpsForm::renameUser() {
         platform_.messages.warn(
             QStringLiteral("That user already exists.  Please choose a different name."),
             editor::kUserExistsTitle);
-        boxes_.userName->setText(fromCp1252(oldName));
+        editor::showStoredName(*boxes_.userName, fromCp1252(oldName));
         boxes_.userName->setFocus();
         return false;
     }

@@ -7,15 +7,15 @@
 // does not match the other. Cancel, Esc and the close box leave without writing anything; the
 // object stays for the next opening, which reloads every box.
 //
-// The main window disables itself before it shows the dialog. Pass it as `mainWindow` and not as
-// `parent`: a disabled parent would disable this window too.
+// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// never as `parent`: a disabled parent would disable this window too.
 
 #include <QDialog>
 #include <string>
 #include <vector>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 #include "ui/editor/userformparts.h"
 
 class QPushButton;
@@ -25,7 +25,7 @@ namespace dw {
 class userOpsForm : public QDialog {
     Q_OBJECT
   public:
-    userOpsForm(Platform& platform, Session& session, QWidget& mainWindow,
+    userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                 QWidget* parent = nullptr);
 
     void setVisible(bool visible) override;
@@ -51,7 +51,7 @@ class userOpsForm : public QDialog {
 
     Platform& platform_;
     Session& session_;
-    QWidget& mainWindow_;
+    MainWindowLink& mainWindow_;
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* command3d2_ = nullptr;

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
+#include "ui/common/mainwindowlink.h"
 
 class QComboBox;
 class QLabel;
@@ -34,7 +35,7 @@ class AdminGate : public QDialog {
     void Command3d2_Click();
 
   protected:
-    AdminGate(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent);
+    AdminGate(Platform& platform, Session& session, MainWindowLink& mainWindow, QWidget* parent);
 
     // Runs on the first showing, before the dialog appears.
     virtual void Form_Load();
@@ -52,11 +53,10 @@ class AdminGate : public QDialog {
 
     Platform& platform_;
     Session& session_;
-    QWidget& mainWindow_;
+    MainWindowLink& mainWindow_;
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Esc reaches QDialog as reject(): it is Exit, never a silent hide.
     void reject() override;
 
@@ -64,8 +64,6 @@ class AdminGate : public QDialog {
     enum class AdminList { Filled, Empty, Failed };
 
     void buildControls();
-    void installKeyPreview();
-    void centreOnScreen();
     AdminList fillAdminList();
     bool repairAdminFile();
     bool isAdministrator(const std::string& name) const;

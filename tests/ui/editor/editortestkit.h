@@ -17,9 +17,10 @@
 #include <map>
 #include <string>
 
-#include "app/session.h"
+#include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
+#include "platform/session.h"
 #include "support/tempinstall.h"
 
 namespace dw::test {
@@ -78,7 +79,7 @@ class EditorTest : public ::testing::Test {
     TempInstall install;
     FakePlatform fake;
     Session session{install.dir()};
-    QWidget mainWindow;
+    FakeMainWindow mainWindow;
 };
 
 // Names no user may get, each with the reason both dialogs give.

@@ -250,7 +250,28 @@ TEST_F(UserOpsFormTest, AUserNoLongerListedIsReportedAndTheDialogNeverShows) {
     fake.messages.verifyAllShown();
     EXPECT_EQ(lastIcon(fake.messages), MessageIcon::Exclamation);
     expectClosed();
+    // The way back reloads the main window, which then no longer lists the vanished name.
+    EXPECT_EQ(mainWindow.returns, 1);
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UserOpsFormTest, AStoredNameLongerThanTheTypingLimitIsShownWholeAndKept) {
+    const std::string longName = "Bartholomew Fairweather";  // 23 characters
+    install.write("data/usernams.ini", crlf({"bob", longName}));
+    openFor(longName);
+    EXPECT_EQ(text("userName"), QString::fromStdString(longName));
+
+    // A refused rename puts the whole old name back, not its first 18 characters.
+    fake.messages.expect("User Already Exists",
+                         "That user already exists.  Please choose a different name.");
+    type(*form, "userName", "bob", true);
+    click(*form, "saveButton");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(text("userName"), QString::fromStdString(longName));
+
+    // Typing still stops at 18 characters once the name is shorter than that.
+    type(*form, "userName", "abcdefghijklmnopqrstuvwxyz", true);
+    EXPECT_EQ(text("userName"), "abcdefghijklmnopqr");
 }
 
 TEST_F(UserOpsFormTest, NamesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten) {

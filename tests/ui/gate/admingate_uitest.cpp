@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
+#include "platform/session.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/gate/frmALock.h"
@@ -103,7 +104,7 @@ class GateTest : public ::testing::Test {
     TempInstall install;
     FakePlatform fake;
     Session session{install.dir()};
-    QWidget mainWindow;
+    test::FakeMainWindow mainWindow;
     QWidget splash;
     std::unique_ptr<AdminGate> gate;
 
@@ -584,9 +585,11 @@ TEST_P(GateKinds, ControlsCaptionsAndPlaces) {
                                                 passwordBox()),
               '*');
 
+    // Centred with its frame, as every window of the program is.
     const QRect screen = gate->screen()->geometry();
-    EXPECT_EQ(gate->x(), screen.x() + (screen.width() - gate->width()) / 2);
-    EXPECT_EQ(gate->y(), screen.y() + (screen.height() - gate->height()) / 2);
+    const QRect outer = gate->frameGeometry();
+    EXPECT_EQ(outer.x(), screen.x() + (screen.width() - outer.width()) / 2);
+    EXPECT_EQ(outer.y(), screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 TEST_P(GateKinds, NoCaptionIsClipped) {
