@@ -1,7 +1,6 @@
 #include "ui/editor/newUserForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -33,10 +32,12 @@ const editor::ToolTips kToolTips{
 
 newUserForm::newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                          QWidget* parent)
-    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+    : ProgramDialog(Closing::Unload, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("newUserForm"));
     setWindowTitle(QStringLiteral("New User"));
-    setModal(false);
     boxes_ = editor::buildUserBoxes(*this, kToolTips);
     saveButton_ = editor::makeButton(
         *this, "saveButton", QStringLiteral("&Next ->"),
@@ -58,26 +59,15 @@ newUserForm::newUserForm(Platform& platform, Session& session, MainWindowLink& m
     new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { cancelButton_click(); });
 
-    Form_Load();
+    loadNow();
 }
 
 void newUserForm::setUserName(const QString& name) {
     boxes_.userName->setText(name);  // the box keeps its first 18 characters
 }
 
-void newUserForm::setVisible(bool visible) {
-    const bool opening = visible && !isVisible();
-    QDialog::setVisible(visible);
-    if (opening) form_activate();
-}
-
 void newUserForm::reject() {
     cancelButton_click();
-}
-
-void newUserForm::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    event->accept();
 }
 
 void newUserForm::Form_Load() {
@@ -90,10 +80,9 @@ void newUserForm::form_activate() {
     boxes_.userName->setFocus();
 }
 
+// The close box unloads the dialog: the next showing loads it with the initial states.
 void newUserForm::Form_Unload() {
     cancelButton_click();
-    // The close box destroys the dialog; the next showing starts from the initial states.
-    Form_Load();
 }
 
 void newUserForm::cancelButton_click() {

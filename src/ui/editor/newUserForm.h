@@ -10,17 +10,16 @@
 // The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
 // never as `parent`: a disabled parent would disable this window too.
 
-#include <QDialog>
-
 #include "platform/platform.h"
 #include "platform/session.h"
+#include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
 
 class QPushButton;
 
 namespace dw {
 
-class newUserForm : public QDialog {
+class newUserForm : public ProgramDialog {
     Q_OBJECT
   public:
     newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
@@ -30,23 +29,20 @@ class newUserForm : public QDialog {
     // same tests as a typed name when the user is created.
     void setUserName(const QString& name);
 
-    void setVisible(bool visible) override;
-
   public slots:
     void reject() override;  // Esc, wherever the focus is
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Load() override;
+    void form_activate() override;
+    void Form_Unload() override;
 
   private:
     enum class Placement { Last, First };
 
-    void Form_Load();
-    void form_activate();
     void saveButton_click();
     void doneButton_click();
     void cancelButton_click();
-    void Form_Unload();
 
     // Validates and, when everything passes, writes the user; false when nothing or only part
     // was written.

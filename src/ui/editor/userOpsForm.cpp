@@ -1,7 +1,6 @@
 #include "ui/editor/userOpsForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -65,10 +64,12 @@ bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name
 
 userOpsForm::userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                          QWidget* parent)
-    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+    : ProgramDialog(Closing::Unload, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("userOpsForm"));
     setWindowTitle(QStringLiteral("User Options"));
-    setModal(false);
     boxes_ = editor::buildUserBoxes(*this, kToolTips);
     saveButton_ = editor::makeButton(*this, "saveButton", QStringLiteral("&Save"),
                                      QStringLiteral("Save the current options."), 1650);
@@ -93,35 +94,20 @@ userOpsForm::userOpsForm(Platform& platform, Session& session, MainWindowLink& m
     new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { command3d2_click(); });
 
-    Form_Load();
-}
-
-void userOpsForm::setVisible(bool visible) {
-    if (!visible || isVisible()) {
-        QDialog::setVisible(visible);
-        return;
-    }
-    // The user is loaded before the dialog appears, so a user that is gone is reported without
-    // the dialog ever showing.
-    if (!form_activate()) return;
-    QDialog::setVisible(true);
-    boxes_.userName->setFocus();
+    loadNow();
 }
 
 void userOpsForm::reject() {
     command3d2_click();
 }
 
-void userOpsForm::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    event->accept();
-}
-
 void userOpsForm::Form_Load() {
     editor::sizeAndCentre(*this);
 }
 
-bool userOpsForm::form_activate() {
+// The user is loaded before the dialog appears, so a user that is gone is reported without the
+// dialog ever showing.
+bool userOpsForm::mayOpen() {
     const UserDatabase database(platform_.files, session_.installDir);
     const auto names = database.readLines(UserFile::Names);
     if (!names) {
@@ -156,9 +142,13 @@ void userOpsForm::command3d2_click() {
     editor::returnToMainWindow(*this, mainWindow_);
 }
 
+void userOpsForm::form_activate() {
+    boxes_.userName->setFocus();
+}
+
+// The close box unloads the dialog: the next showing loads it afresh.
 void userOpsForm::Form_Unload() {
     command3d2_click();
-    Form_Load();  // the close box destroys the dialog; the next one is created afresh
 }
 
 void userOpsForm::saveButton_click() {

@@ -10,39 +10,38 @@
 // The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
 // never as `parent`: a disabled parent would disable this window too.
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/session.h"
+#include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
 
 class QPushButton;
 
 namespace dw {
 
-class userOpsForm : public QDialog {
+class userOpsForm : public ProgramDialog {
     Q_OBJECT
   public:
     userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                 QWidget* parent = nullptr);
 
-    void setVisible(bool visible) override;
-
   public slots:
     void reject() override;  // Esc, wherever the focus is
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Load() override;
+    // Loads the user before the dialog appears; false (after telling the administrator) when
+    // the user cannot be shown, and the dialog stays hidden.
+    bool mayOpen() override;
+    void form_activate() override;
+    void Form_Unload() override;
 
   private:
-    void Form_Load();
-    // Loads the user; false (after telling the administrator) when the user cannot be shown.
-    bool form_activate();
     void saveButton_click();
     void command3d2_click();
-    void Form_Unload();
 
     // Each step of Save; false when it stopped (the steps before it stay written).
     bool renameUser();
