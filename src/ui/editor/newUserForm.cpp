@@ -32,7 +32,7 @@ const editor::ToolTips kToolTips{
 
 newUserForm::newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                          QWidget* parent)
-    : ProgramDialog(Closing::Unload, parent),
+    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
       platform_(platform),
       session_(session),
       mainWindow_(mainWindow) {
@@ -73,7 +73,7 @@ void newUserForm::reject() {
 void newUserForm::Form_Load() {
     clearTextBoxes();
     editor::showRights(boxes_, editor::Rights{});
-    editor::sizeAndCentre(*this);
+    editor::fixDialogSize(*this);
 }
 
 void newUserForm::form_activate() {

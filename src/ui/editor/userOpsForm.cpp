@@ -64,7 +64,7 @@ bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name
 
 userOpsForm::userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                          QWidget* parent)
-    : ProgramDialog(Closing::Unload, parent),
+    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
       platform_(platform),
       session_(session),
       mainWindow_(mainWindow) {
@@ -102,7 +102,7 @@ void userOpsForm::reject() {
 }
 
 void userOpsForm::Form_Load() {
-    editor::sizeAndCentre(*this);
+    editor::fixDialogSize(*this);
 }
 
 // The user is loaded before the dialog appears, so a user that is gone is reported without the

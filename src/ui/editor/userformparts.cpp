@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include "platform/qtext1252.h"
-#include "ui/common/centring.h"
 #include "ui/common/twips.h"
 #include "ui/passwordecho.h"
 #include "userdb/userfiles.h"
@@ -123,9 +122,8 @@ QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& 
     return button;
 }
 
-void sizeAndCentre(QDialog& dialog) {
+void fixDialogSize(QDialog& dialog) {
     dialog.setFixedSize(twipsSize(kDialogWidth, kDialogHeight));
-    centreOnScreen(dialog);
 }
 
 void showStoredName(QLineEdit& box, const QString& name) {

@@ -73,8 +73,8 @@ QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& 
 // Tab order: the name and password boxes, the right check boxes, then `after` in order.
 void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after);
 
-// Gives the dialog its fixed size and puts it in the middle of its screen.
-void sizeAndCentre(QDialog& dialog);
+// Gives the dialog its fixed size. The dialog base centres it when it shows after a load.
+void fixDialogSize(QDialog& dialog);
 
 // Every way out of a dialog: the dialog is hidden and the main window enabled, given the focus
 // and reloaded.

@@ -2,19 +2,16 @@
 
 #include "ui/passwordecho.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
-#include "ui/common/centring.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
 #include "userdb/password.h"
@@ -43,7 +40,12 @@ constexpr std::string_view kRepairedAdminFile = "\\DATA\\APREFS.INI";
 
 AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainWindow,
                      QWidget* parent)
-    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+    // The activation waits until the showing is complete: whoever showed the dialog goes on
+    // first, and the dialog is on screen before any message of the activation.
+    : ProgramDialog(Closing::HideAndStayLoaded, Activation::Queued, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Enter Password"));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
@@ -54,7 +56,6 @@ AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainW
     // The dialog sees every key before its controls, the name box's drop-down list included.
     new DialogKeys(
         *this, [this] { Command3d1_Click(); }, [this] { Command3d2_Click(); });
-    centreOnScreen(*this);
 }
 
 void AdminGate::buildControls() {
@@ -103,27 +104,10 @@ void AdminGate::buildControls() {
     connect(command3d2_, &QPushButton::clicked, this, &AdminGate::Command3d2_Click);
 }
 
-void AdminGate::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;  // restored by the window system, not shown again
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-    // The activation runs after the dialog is on screen, once for this showing.
-    activatePending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (activatePending_) form_activate();
-        },
-        Qt::QueuedConnection);
-}
-
+// The showing that follows centres the dialog.
 void AdminGate::Form_Load() {
     mainWindow_.hideMainWindow();
     clearEntries();
-    centreOnScreen(*this);
 }
 
 void AdminGate::clearEntries() {
@@ -133,7 +117,7 @@ void AdminGate::clearEntries() {
 }
 
 void AdminGate::form_activate() {
-    activatePending_ = false;
+    dropQueuedActivation();
     beforeActivate();
     combo1_->setFocus();
     const AdminList list = fillAdminList();
@@ -248,9 +232,8 @@ void AdminGate::reject() {
     Command3d2_Click();
 }
 
-void AdminGate::closeEvent(QCloseEvent* event) {
+void AdminGate::Form_Unload() {
     if (!platform_.programEnd.ended()) endProgram();
-    event->accept();
 }
 
 void AdminGate::endProgram() {

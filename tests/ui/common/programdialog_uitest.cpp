@@ -1,7 +1,11 @@
 // The dialog base: when each step runs, and the two ways a dialog closes.
 #include "ui/common/programdialog.h"
 
+#include "ui/common/centring.h"
+
 #include <gtest/gtest.h>
+
+#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -37,6 +41,16 @@ TEST(ProgramDialog, LoadsOnceThenActivatesOnEveryShowingOnceVisible) {
     dialog.hide();
     dialog.show();
     EXPECT_EQ(dialog.steps, (Steps{"load", "mayOpen", "activate", "mayOpen", "activate"}));
+}
+
+TEST(ProgramDialog, TheShowingAfterALoadCentresTheDialogWithItsFrame) {
+    StepRecorder dialog(ProgramDialog::Closing::HideAndStayLoaded);
+    dialog.setFixedSize(203, 101);
+    dialog.move(0, 0);
+    dialog.show();
+    const QRect screen = dialog.screen()->geometry();
+    const QRect outer = dialog.frameGeometry();
+    EXPECT_EQ(outer.topLeft(), centredPosition(screen, outer.size()));
 }
 
 TEST(ProgramDialog, ADialogThatMayNotOpenStaysHidden) {
