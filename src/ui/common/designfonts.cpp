@@ -17,6 +17,13 @@ QFont timesNewRoman(int pointSize, bool bold, bool italic) {
     return font;
 }
 
+QFont msSansSerif(qreal pointSize) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,
                    const QString& tooltip, QWidget* parent) {
     auto* label = new QLabel(parent);

@@ -14,6 +14,9 @@ namespace dw {
 // Times New Roman, or where it is missing its metric twins and then any serif face.
 QFont timesNewRoman(int pointSize, bool bold, bool italic);
 
+// MS Sans Serif, the dialogs' design font, or where it is missing any sans-serif face.
+QFont msSansSerif(qreal pointSize);
+
 // A picture control: an SVG drawn at `size` pixels, sharp on high-density screens. It has no
 // caption, so its tool tip is also its accessible name.
 QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,

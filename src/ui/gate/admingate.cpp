@@ -12,6 +12,7 @@
 #include "platform/qtext1252.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
+#include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
 #include "userdb/password.h"
@@ -47,10 +48,7 @@ AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainW
       session_(session),
       mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Enter Password"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
+    setFont(msSansSerif(8));
     setFixedSize(twipsSize(kWidthTwips, kHeightTwips));
     buildControls();
     // The dialog sees every key before its controls, the name box's drop-down list included.
