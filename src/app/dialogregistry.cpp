@@ -22,6 +22,8 @@ void DialogRegistry::open(DialogId id, const TextSource& text) {
     if (!entry.dialog) entry.dialog = entry.create();
     if (entry.opening == Opening::DisableMainFirst) mainWindow_.disableMainWindow();
     entry.dialog->show();
+    // A dialog that refused to open has already handed the main window back.
+    if (!entry.dialog->isVisible()) return;
     if (entry.opening == Opening::DisableMainAfter) mainWindow_.disableMainWindow();
     if (text && entry.takeText) entry.takeText(*entry.dialog, text());
 }

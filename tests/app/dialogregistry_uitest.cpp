@@ -81,6 +81,23 @@ TEST_F(DialogRegistryTest, EachRuleTakesTheMainWindowOutOfUseAtItsMoment) {
     }
 }
 
+// Stays hidden when shown, as a dialog does that finds nothing to show.
+class RefusingDialog : public QDialog {
+  public:
+    void setVisible(bool) override {}
+};
+
+TEST_F(DialogRegistryTest, ADialogThatRefusesToOpenLeavesTheMainWindowInUse) {
+    bool textRead = false;
+    registry.add(
+        DialogId::Logs, DialogRegistry::Opening::DisableMainAfter,
+        [] { return std::make_unique<RefusingDialog>(); },
+        [&](QWidget&, const QString&) { textRead = true; });
+    registry.open(DialogId::Logs, [] { return QStringLiteral("text"); });
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_FALSE(textRead);
+}
+
 TEST_F(DialogRegistryTest, ADialogIsCreatedOnceAndTakesTheTextOnceShowing) {
     bool shownWhenTextRead = false;
     registry.add(DialogId::NewUser, DialogRegistry::Opening::DisableMainFirst, probe(),
