@@ -148,10 +148,11 @@ Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     content.append(line);
     content.append(kLineEnd);
 
+    // All or nothing: an append that is not committed is cut back to the old end of the file,
+    // so a failure never leaves a half name behind (another user, to the locker program).
     auto out = files_.openWrite(path, WriteMode::Append);
-    if (!out) return failed;
-    const bool written = out->write(content);
-    return out->commit() && written ? Status::success() : failed;
+    if (!out || !out->write(content) || !out->commit()) return failed;
+    return Status::success();
 }
 
 Status UserDatabase::prependLine(UserFile file, std::string_view line) {

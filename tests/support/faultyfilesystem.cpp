@@ -9,7 +9,9 @@ class FaultyOutputFile final : public OutputFile {
         : real_(std::move(real)), owner_(owner) {}
 
     bool write(std::string_view bytes) override {
-        return !owner_.nextFails() && real_->write(bytes);
+        if (!owner_.nextFails()) return real_->write(bytes);
+        if (owner_.failingWritesAreShort()) (void)real_->write(bytes.substr(0, bytes.size() / 2));
+        return false;
     }
     bool commit() override {
         // A failed commit still closes the file, as a real one does.

@@ -25,6 +25,7 @@ class ForwardingFileSystem : public FileSystem {
         return real_.createDirectories(directory);
     }
     bool isReadOnly(const Path& file) override { return real_.isReadOnly(file); }
+    Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
 
   private:
     RealFileSystem real_;
