@@ -11,7 +11,7 @@
 namespace dw::test {
 
 class TempInstall {
-  public:
+public:
     TempInstall();
     ~TempInstall();
     TempInstall(const TempInstall&) = delete;
@@ -26,7 +26,7 @@ class TempInstall {
     bool exists(std::string_view relative) const;
     void remove(std::string_view relative) const;
 
-  private:
+private:
     InstallDir dir_;
 };
 
