@@ -138,11 +138,15 @@ Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     }
 
     std::string content;
-    // A last line written without its end by another program must not swallow the new line.
-    if (auto in = files_.openRead(path); in && in->seekg(-1, std::ios::end)) {
-        const int last = in->get();
-        if (last != std::char_traits<char>::eof() && last != '\n' && last != '\r') {
-            content.append(kLineEnd);
+    // A last line written without its end by another program must not swallow the new line;
+    // a file that cannot be read cannot be told apart from such a one, so it is left alone.
+    if (files_.exists(path)) {
+        auto in = files_.openRead(path);
+        if (!in) return failed;
+        if (in->seekg(-1, std::ios::end)) {  // fails only for an empty file
+            const int last = in->get();
+            if (last == std::char_traits<char>::eof()) return failed;
+            if (last != '\n' && last != '\r') content.append(kLineEnd);
         }
     }
     content.append(line);

@@ -98,6 +98,9 @@ TEST_P(SafeRewriteFaultTest, EveryFailureLeavesTheFileWhole) {
         const Status status = c.change(db);
         SCOPED_TRACE("failing operation " + std::to_string(n));
         EXPECT_FALSE(install.exists(tmp));
+        EXPECT_FALSE(install.exists(old + ".tmp"));
+        // Once there, X.old is never missing: it is only ever replaced by a rename.
+        EXPECT_TRUE(install.exists(old));
         if (status.ok()) {
             EXPECT_FALSE(files.faultInjected()) << "a fault was swallowed";
             EXPECT_EQ(install.read(ini), c.after);
