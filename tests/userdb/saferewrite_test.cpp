@@ -27,7 +27,9 @@ struct FaultCase {
     std::string_view failedFile;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 std::vector<FaultCase> faultCases() {
     const std::string names = crlf({"Ann", "Bob", "", "BOB", "bobby"});
@@ -143,6 +145,37 @@ TEST_F(SafeRewriteTest, OldHoldsOneGenerationAndTmpIsGone) {
     EXPECT_EQ(install.read("data/aprefs.ini"), crlf({"Ann", "Bob", "Carl"}));
     EXPECT_EQ(install.read("data/aprefs.old"), crlf({"Ann", "Bob"}));
     EXPECT_FALSE(install.exists("data/aprefs.tmp"));
+}
+
+TEST_F(SafeRewriteTest, CompanionsAreFoundWhateverTheCaseOfTheirNames) {
+    // An upper-case installation whose X.old and X.tmp were left in another case.
+    install.write("data/USERNAMS.INI", crlf({"Ann", "Bob"}));
+    install.write("data/usernams.Old", crlf({"older"}));
+    install.write("data/UserNams.tmp", crlf({"stale"}));
+    ASSERT_TRUE(db.removeName(UserFile::Names, "bob").ok());
+    EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Ann"}));
+    EXPECT_EQ(install.read("data/usernams.Old"), crlf({"Ann", "Bob"}));
+    EXPECT_FALSE(install.exists("data/USERNAMS.OLD"));
+    EXPECT_FALSE(install.exists("data/UserNams.tmp"));
+    EXPECT_FALSE(install.exists("data/USERNAMS.TMP"));
+    // A new companion takes the case of the file's own extension.
+    install.write("data/PFILE.INI", crlf({"ANN\xB5"
+                                          "0"}));
+    ASSERT_TRUE(db.removePasswordLine("Bob").ok());
+    EXPECT_TRUE(install.exists("data/PFILE.OLD"));
+}
+
+TEST_F(SafeRewriteTest, ALinkStaysALinkAndItsFileIsRewritten) {
+    install.write("shared/aprefs.ini", crlf({"Ann"}));
+    const auto link = install.root() / "data" / "aprefs.ini";
+    std::filesystem::create_symlink("../shared/aprefs.ini", link);
+    ASSERT_TRUE(db.addName(UserFile::Admins, "Bob").ok());
+    ASSERT_TRUE(db.addName(UserFile::Admins, "Carl").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(install.read("shared/aprefs.ini"), crlf({"Ann", "Bob", "Carl"}));
+    EXPECT_EQ(install.read("shared/aprefs.old"), crlf({"Ann", "Bob"}));
+    EXPECT_FALSE(install.exists("data/aprefs.old"));
+    EXPECT_EQ(db.readLines(UserFile::Admins), (std::vector<std::string>{"Ann", "Bob", "Carl"}));
 }
 
 TEST_F(SafeRewriteTest, AStaleTmpIsReplaced) {
