@@ -58,11 +58,14 @@ TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
     const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     int kills = 0;
     int secondSeen = 0;  // the child got far enough to write the other generation
-    while (kills < 300 && std::chrono::steady_clock::now() < stopAt) {
+    while ((kills < 300 || secondSeen == 0) && std::chrono::steady_clock::now() < stopAt) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) rewriteForever(file);
-        ::usleep(static_cast<useconds_t>(microseconds(random)));
+        // Mostly early, inside the first rewrites; every fourth kill later, so that rewrites
+        // also complete on a busy machine where flushing is slow.
+        const int stretch = kills % 4 == 3 ? 8 : 1;
+        ::usleep(static_cast<useconds_t>(microseconds(random) * stretch));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
