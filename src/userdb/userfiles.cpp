@@ -131,16 +131,14 @@ Status UserDatabase::removePasswordLine(std::string_view name) {
 Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     const Path path = pathOf(file);
     const Status failed = Status::failure(std::string(messagePath(file)));
-    if (!files_.exists(path)) {
-        if (!isFlagFile(file)) return failed;
-    } else if (files_.isReadOnly(path)) {
-        return failed;
-    }
+    const bool present = files_.exists(path);
+    if (!present && !isFlagFile(file)) return failed;
+    if (present && files_.isReadOnly(path)) return failed;
 
     std::string content;
     // A last line written without its end by another program must not swallow the new line;
     // a file that cannot be read cannot be told apart from such a one, so it is left alone.
-    if (files_.exists(path)) {
+    if (present) {
         auto in = files_.openRead(path);
         if (!in) return failed;
         if (in->seekg(-1, std::ios::end)) {  // fails only for an empty file

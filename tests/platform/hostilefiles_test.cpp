@@ -31,6 +31,7 @@ enum class Hostile {
     Directory,        // a directory in place of the file
     LinkElsewhere,    // a link to a plain file outside the installation
     LeftoverTmpLink,  // the file is plain, but a leftover X.tmp links to a file elsewhere
+    LeftoverTmpFifo,  // the file is plain, but a leftover X.tmp is a named pipe
 };
 
 class FixedClock final : public Clock {
@@ -137,6 +138,10 @@ class HostileFileTest : public testing::TestWithParam<std::tuple<Hostile, Operat
                 install.write(fs::relative(file, install.root()).string(), before);
                 fs::create_symlink(victim, withExtension(file, ".tmp"));
                 break;
+            case Hostile::LeftoverTmpFifo:
+                install.write(fs::relative(file, install.root()).string(), before);
+                ASSERT_EQ(::mkfifo(withExtension(file, ".tmp").c_str(), 0644), 0);
+                break;
         }
     }
 };
@@ -178,6 +183,7 @@ TEST_P(HostileFileTest, EndsAtOnceAndTouchesNothingElse) {
             }
             break;
         case Hostile::LeftoverTmpLink:
+        case Hostile::LeftoverTmpFifo:
             EXPECT_EQ(*answer, operation.answer);
             EXPECT_EQ(install.read(operation.file), operation.after);
             if (std::string_view(operation.name) == "SafeRewrite") {
@@ -188,8 +194,8 @@ TEST_P(HostileFileTest, EndsAtOnceAndTouchesNothingElse) {
 }
 
 std::string caseName(const testing::TestParamInfo<std::tuple<Hostile, Operation>>& info) {
-    static const char* const kinds[] = {"Fifo", "DeviceLink", "Directory", "LinkElsewhere",
-                                        "LeftoverTmpLink"};
+    static const char* const kinds[] = {"Fifo",          "DeviceLink",      "Directory",
+                                        "LinkElsewhere", "LeftoverTmpLink", "LeftoverTmpFifo"};
     return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + "_" +
            std::get<1>(info.param).name;
 }
