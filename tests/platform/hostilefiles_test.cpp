@@ -203,7 +203,8 @@ std::string caseName(const testing::TestParamInfo<std::tuple<Hostile, Operation>
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HostileFileTest,
     testing::Combine(testing::Values(Hostile::Fifo, Hostile::DeviceLink, Hostile::Directory,
-                                     Hostile::LinkElsewhere, Hostile::LeftoverTmpLink),
+                                     Hostile::LinkElsewhere, Hostile::LeftoverTmpLink,
+                                     Hostile::LeftoverTmpFifo),
                      testing::ValuesIn(operations())),
     caseName);
 
