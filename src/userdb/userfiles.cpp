@@ -134,27 +134,31 @@ Status UserDatabase::removePasswordLine(std::string_view name) {
 Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     const Path path = pathOf(file);
     const Status failed = Status::failure(installFile(file), FileOperation::Write);
-    if (!files_.exists(path)) {
-        if (!isFlagFile(file)) return Status::failure(installFile(file), FileOperation::Read);
-    } else if (files_.isReadOnly(path)) {
-        return failed;
-    }
+    const bool present = files_.exists(path);
+    if (!present && !isFlagFile(file))
+        return Status::failure(installFile(file), FileOperation::Read);
+    if (present && files_.isReadOnly(path)) return failed;
 
     std::string content;
-    // A last line written without its end by another program must not swallow the new line.
-    if (auto in = files_.openRead(path); in && in->seekg(-1, std::ios::end)) {
-        const int last = in->get();
-        if (last != std::char_traits<char>::eof() && last != '\n' && last != '\r') {
-            content.append(kLineEnd);
+    // A last line written without its end by another program must not swallow the new line;
+    // a file that cannot be read cannot be told apart from such a one, so it is left alone.
+    if (present) {
+        auto in = files_.openRead(path);
+        if (!in) return failed;
+        if (in->seekg(-1, std::ios::end)) {  // fails only for an empty file
+            const int last = in->get();
+            if (last == std::char_traits<char>::eof()) return failed;
+            if (last != '\n' && last != '\r') content.append(kLineEnd);
         }
     }
     content.append(line);
     content.append(kLineEnd);
 
+    // All or nothing: an append that is not committed is cut back to the old end of the file,
+    // so a failure never leaves a half name behind (another user, to the locker program).
     auto out = files_.openWrite(path, WriteMode::Append);
-    if (!out) return failed;
-    const bool written = out->write(content);
-    return out->commit() && written ? Status::success() : failed;
+    if (!out || !out->write(content) || !out->commit()) return failed;
+    return Status::success();
 }
 
 Status UserDatabase::createIfMissing(UserFile file) {
