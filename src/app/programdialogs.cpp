@@ -1,9 +1,11 @@
 // Every dialog the main window can open, with its opening rule. A new dialog is one folder
 // under ui/ and one line here.
 #include "app/dialogregistry.h"
+#include "ui/check/frmCheckDB.h"
 #include "ui/editor/newUserForm.h"
 #include "ui/editor/userOpsForm.h"
 #include "ui/gate/frmALock.h"
+#include "ui/logs/logsForm.h"
 
 namespace dw {
 namespace {
@@ -34,6 +36,8 @@ void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Sessio
     registry.add(DialogId::UserOptions, Opening::DisableMainFirst, make<userOpsForm>(p, s, m));
     // The lock dialog hides the main window itself.
     registry.add(DialogId::Lock, Opening::DialogDecides, make<frmALock>(p, s, m));
+    registry.add(DialogId::Logs, Opening::DisableMainAfter, make<logsForm>(p, s, m));
+    registry.add(DialogId::CheckDatabase, Opening::DisableMainFirst, make<frmCheckDB>(p, s, m));
 }
 
 }  // namespace dw
