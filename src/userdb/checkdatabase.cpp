@@ -70,6 +70,11 @@ class CheckRun {
     // What one pass over the names ended with.
     enum class PassEnd { Clean, Deleted, Stopped };
 
+    // Without a way to answer, every question is answered No.
+    Answer report(const Finding& finding) const {
+        return callbacks_.report ? callbacks_.report(finding) : Answer::No;
+    }
+
     bool progress(CheckStage stage, std::size_t examined, std::size_t total) {
         if (!callbacks_.progress || callbacks_.progress({stage, examined, total})) return true;
         result_.outcome = CheckOutcome::Cancelled;
@@ -92,7 +97,7 @@ class CheckRun {
         if (!progress(CheckStage::Administrators, 0, 0)) return false;
         // A missing aprefs.ini holds no administrator.
         if (!hasNonEmptyLine(db_.readLines(UserFile::Admins).value_or(Lines{}))) {
-            callbacks_.report({FindingKind::NoAdministrators, {}});
+            report({FindingKind::NoAdministrators, {}});
         }
         return true;
     }
@@ -102,7 +107,7 @@ class CheckRun {
         const std::optional<Lines> names = readRequired(UserFile::Names);
         if (!names) return false;
         if (hasNonEmptyLine(*names)) return true;
-        callbacks_.report({FindingKind::NoUsers, {}});
+        report({FindingKind::NoUsers, {}});
         result_.outcome = CheckOutcome::NoUsers;
         return false;
     }
@@ -139,7 +144,7 @@ class CheckRun {
                 keys ? !keys->hasEntryFor(name) : name.size() > kMaxUserNameLength;
             if (!inconsistent) continue;
             const FindingKind kind = keys ? FindingKind::NoPasswordEntry : FindingKind::NameTooLong;
-            switch (callbacks_.report({kind, name})) {
+            switch (report({kind, name})) {
                 case Answer::Yes:
                     return deleteUser(name) ? PassEnd::Deleted : PassEnd::Stopped;
                 case Answer::No:

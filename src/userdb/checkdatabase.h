@@ -59,7 +59,7 @@ struct CheckProgress {
 };
 
 struct CheckCallbacks {
-    // Called for every finding, in order; required.
+    // Called for every finding, in order. Without it every question is answered No.
     std::function<Answer(const Finding&)> report;
     // Called when a stage or pass begins and every so many names; optional. Returning false
     // stops the run at once, as a Cancel would (a window being closed).

@@ -14,6 +14,7 @@
 #include "platform/qtext1252.h"
 #include "platform/session.h"
 #include "support/dialogtestkit.h"
+#include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
 #include "userdb/failuretext.h"
 
@@ -171,6 +172,34 @@ TEST_F(FrmCheckDBTest, AMissingPasswordFileIsNamedAndNothingIsChanged) {
     fake.messages.verifyAllShown();
     EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "bob", kLongName}));
     EXPECT_FALSE(install.exists(InstallFile::Passwords));
+}
+
+// A deletion that fails ends the run with the message naming the file; the user is asked once.
+TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
+    FaultyFileSystem faulty;
+    Platform platform = fake.withFiles(faulty);
+    form = std::make_unique<frmCheckDB>(platform, session, mainWindow);
+    open();
+    // A run cancelled at the first question counts the file operations before it.
+    faulty.failOperation(0);
+    fake.messages.expect(QStringLiteral("No Password Entry"), noPasswordEntry("ann"),
+                         MessageAnswer::Cancel);
+    click(*form, "startCheck");
+    const long beforeTheQuestion = faulty.operations();
+
+    faulty.failOperation(beforeTheQuestion + 1);  // the first step of the deletion
+    fake.messages.expect(QStringLiteral("No Password Entry"), noPasswordEntry("ann"),
+                         MessageAnswer::Yes);
+    fake.messages.expect(
+        kApplicationTitle,
+        fromCp1252(failureText(Status::failure(InstallFile::UserNames, FileOperation::Write),
+                               session.installDir, Consequence::DeletionStopped)));
+    click(*form, "startCheck");
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(faulty.faultInjected());
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "bob", kLongName}));
+    EXPECT_FALSE(install.exists(InstallFile::AdminLog));
+    EXPECT_TRUE(control<QPushButton>(*form, "startCheck")->isEnabled());
 }
 
 TEST_F(FrmCheckDBTest, CloseEscAndTheCloseBoxReturnToTheMainWindow) {
