@@ -143,6 +143,12 @@ class CheckRun {
             const bool inconsistent =
                 keys ? !keys->hasEntryFor(name) : name.size() > kMaxUserNameLength;
             if (!inconsistent) continue;
+            // A user deleted in this run who is still there was not deleted after all: asking
+            // again could go on for ever (a --fix run answers Yes every time).
+            if (deleted_.count(upper1252(name)) != 0) {
+                fail(Status::failure(InstallFile::UserNames, FileOperation::Write));
+                return PassEnd::Stopped;
+            }
             const FindingKind kind = keys ? FindingKind::NoPasswordEntry : FindingKind::NameTooLong;
             switch (report({kind, name})) {
                 case Answer::Yes:
@@ -161,6 +167,7 @@ class CheckRun {
         const Status status = DeleteUser(db_, logs_, name);
         if (!status.ok()) return fail(status);
         ++result_.deletedUsers;
+        deleted_.insert(upper1252(name));
         return true;
     }
 
@@ -168,6 +175,8 @@ class CheckRun {
     EventLogs& logs_;
     const CheckCallbacks& callbacks_;
     CheckResult result_;
+    // The users deleted so far in this run, upper-cased as names are compared.
+    std::unordered_set<std::string> deleted_;
 };
 
 }  // namespace
