@@ -2,9 +2,11 @@
 // under ui/ and one line here.
 #include "app/dialogregistry.h"
 #include "ui/about/about.h"
+#include "ui/check/frmCheckDB.h"
 #include "ui/editor/newUserForm.h"
 #include "ui/editor/userOpsForm.h"
 #include "ui/gate/frmALock.h"
+#include "ui/logs/logsForm.h"
 #include "ui/prefs/progOpsForm.h"
 
 namespace dw {
@@ -38,6 +40,8 @@ void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Sessio
     registry.add(DialogId::Lock, Opening::DialogDecides, make<frmALock>(p, s, m));
     registry.add(DialogId::Preferences, Opening::DisableMainFirst, make<progOpsForm>(p, s, m));
     registry.add(DialogId::About, Opening::DisableMainAfter, make<about>(p, s, m));
+    registry.add(DialogId::Logs, Opening::DisableMainAfter, make<logsForm>(p, s, m));
+    registry.add(DialogId::CheckDatabase, Opening::DisableMainFirst, make<frmCheckDB>(p, s, m));
 }
 
 }  // namespace dw
