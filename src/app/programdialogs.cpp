@@ -1,6 +1,8 @@
 // Every dialog the main window can open, with its opening rule. A new dialog is one folder
 // under ui/ and one line here.
 #include "app/dialogregistry.h"
+#include "ui/backup/backupForm.h"
+#include "ui/backup/restoreForm.h"
 #include "ui/editor/newUserForm.h"
 #include "ui/editor/userOpsForm.h"
 #include "ui/gate/frmALock.h"
@@ -34,6 +36,9 @@ void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Sessio
     registry.add(DialogId::UserOptions, Opening::DisableMainFirst, make<userOpsForm>(p, s, m));
     // The lock dialog hides the main window itself.
     registry.add(DialogId::Lock, Opening::DialogDecides, make<frmALock>(p, s, m));
+    // Backup and Restore disable the main window themselves when they load.
+    registry.add(DialogId::Backup, Opening::DialogDecides, make<backupForm>(p, s, m));
+    registry.add(DialogId::Restore, Opening::DialogDecides, make<restoreForm>(p, s, m));
 }
 
 }  // namespace dw
