@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "app/dialogregistry.h"
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
@@ -328,6 +329,31 @@ TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {
         }
     }
     EXPECT_EQ(mainWindow.returns, 4);
+}
+
+// Through the program's own registry, with the machine's real drive list: the dialogs take
+// the main window out of use themselves, and Esc gives it back.
+TEST_F(BackupFormsTest, TheProgramOpensBothFromItsRegistry) {
+    DialogRegistry registry(mainWindow);
+    registerProgramDialogs(registry, fake.platform, session, mainWindow);
+    mainWindow.show();
+    for (const auto& [id, name] :
+         {std::pair{DialogId::Backup, "backupForm"}, std::pair{DialogId::Restore, "restoreForm"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(registry.isAvailable(id));
+        registry.open(id);
+        QWidget* dialog = registry.loaded(id);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QString::fromLatin1(name));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(mainWindow.isEnabled());
+        // The last entry is always there to pick any folder.
+        EXPECT_EQ(driveList(*dialog)->itemText(driveList(*dialog)->count() - 1),
+                  QStringLiteral("Other folder..."));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(mainWindow.isEnabled());
+    }
 }
 
 TEST(BackupDriveFilter, LeavesOutPseudoFileSystemsAndKnowsRemovableMountPoints) {
