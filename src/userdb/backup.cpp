@@ -1,6 +1,6 @@
 #include "userdb/backup.h"
 
-#include <iterator>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -15,7 +15,12 @@ namespace {
 std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
     auto in = files.openRead(file);
     if (!in) return std::nullopt;
-    std::string content{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+    // In blocks: a password file of 100,000 users is read in a few dozen calls.
+    std::string content;
+    std::array<char, 64 * 1024> block{};
+    while (in->read(block.data(), block.size()) || in->gcount() > 0) {
+        content.append(block.data(), static_cast<std::size_t>(in->gcount()));
+    }
     if (in->bad()) return std::nullopt;
     return content;
 }
