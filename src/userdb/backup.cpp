@@ -54,6 +54,14 @@ bool putBack(FileSystem& files, const InstallDir& dir, const std::vector<DataFil
     return allPutBack;
 }
 
+// A copy on the disk replaces whatever has the file's name there. A link in its place is
+// replaced itself, never followed: a disk is anyone's, and a planted link must not lead the
+// backup into overwriting a file elsewhere on the machine.
+bool writeCopy(FileSystem& files, const Path& target, std::string_view content) {
+    if (files.resolveLinks(target) != target && !files.remove(target)) return false;
+    return writeWholeFile(files, target, content);
+}
+
 }  // namespace
 
 std::string_view diskFileName(InstallFile file) {
@@ -80,7 +88,7 @@ TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const Backu
     for (const InstallFile file : kBackupSet) {
         const auto content = readWholeFile(files, dataFileOf(dir, file));
         if (!content) return failed(file, FileOperation::Read);
-        if (!writeWholeFile(files, disk.fileOf(file), *content)) {
+        if (!writeCopy(files, disk.fileOf(file), *content)) {
             return failed(file, FileOperation::Write);
         }
     }
