@@ -100,7 +100,11 @@ std::optional<BackupDisk> DriveCopyDialog::selectedDisk() const {
     const QString root = drive1_->selectedRoot();
     // Never the working directory, which an empty path would stand for.
     if (root.isEmpty()) return std::nullopt;
-    return BackupDisk{QDir(root).filesystemPath(), toCp1252Lossy(QDir::toNativeSeparators(root))};
+    // A letter and a colon alone name the drive's current directory; the backup goes to its root.
+    const bool driveLetter = root.size() == 2 && root[1] == QLatin1Char(':');
+    const QString directory = driveLetter ? root + QLatin1Char('/') : root;
+    return BackupDisk{QDir(directory).filesystemPath(),
+                      toCp1252Lossy(QDir::toNativeSeparators(root))};
 }
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -243,6 +244,25 @@ TEST_F(BackupFormsTest, OtherFolderBacksUpToThePickedDirectoryOrGoesBackWhenCanc
     fake.messages.verifyAllShown();
     EXPECT_EQ(diskHolder.read("picked/prog.ini"), contentOf(InstallFile::AskForPassword, "data"));
     EXPECT_FALSE(diskHolder.exists("usb/prog.ini"));
+}
+
+TEST_F(BackupFormsTest, WithNoDriveSelectedNothingIsCopiedAnywhere) {
+    drives.volumes.clear();
+    const auto before = snapshot();
+    auto backup = open<backupForm>();
+    fake.messages.expect(kApplicationTitle, QStringLiteral("Please choose a drive to back up to."));
+    click(*backup, "Backup");
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(backup->isVisible());
+    backup->close();
+
+    auto restore = open<restoreForm>();
+    fake.messages.expect(kApplicationTitle, kRestoreError);
+    click(*restore, "restore");
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(restore->isVisible());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("prog.ini")));
 }
 
 TEST_F(BackupFormsTest, RestoreFromADiskLackingWelcomeReplacesNothingAndStaysOpen) {
