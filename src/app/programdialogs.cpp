@@ -2,6 +2,8 @@
 // under ui/ and one line here.
 #include "app/dialogregistry.h"
 #include "ui/about/about.h"
+#include "ui/backup/backupForm.h"
+#include "ui/backup/restoreForm.h"
 #include "ui/check/frmCheckDB.h"
 #include "ui/editor/newUserForm.h"
 #include "ui/editor/userOpsForm.h"
@@ -42,6 +44,9 @@ void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Sessio
     registry.add(DialogId::About, Opening::DisableMainAfter, make<about>(p, s, m));
     registry.add(DialogId::Logs, Opening::DisableMainAfter, make<logsForm>(p, s, m));
     registry.add(DialogId::CheckDatabase, Opening::DisableMainFirst, make<frmCheckDB>(p, s, m));
+    // Backup and Restore disable the main window themselves when they load.
+    registry.add(DialogId::Backup, Opening::DialogDecides, make<backupForm>(p, s, m));
+    registry.add(DialogId::Restore, Opening::DialogDecides, make<restoreForm>(p, s, m));
 }
 
 }  // namespace dw
