@@ -29,7 +29,7 @@ class [[nodiscard]] Status {
         return Status(false, file, operation);
     }
     // This failure, met after some files were changed that could not all be put back.
-    Status leavingPartsChanged() const {
+    Status leavingFilesChanged() const {
         Status status = *this;
         status.partlyChanged_ = true;
         return status;

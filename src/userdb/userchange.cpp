@@ -33,7 +33,7 @@ Status UserChange::undo(const Status& failure) {
         allBack = before != nullptr && database_.restore(*file, *before) && allBack;
     }
     written_.clear();
-    return allBack ? failure : failure.leavingPartsChanged();
+    return allBack ? failure : failure.leavingFilesChanged();
 }
 
 const UserDatabase::Snapshot* UserChange::keptFor(UserFile file) const {

@@ -38,7 +38,7 @@ TEST(FailureTextTest, AFailedChangeSaysWhatItLeftChanged) {
     const Status failed = Status::failure(InstallFile::Admins, FileOperation::Write);
     EXPECT_EQ(changeFailureConsequence(failed), Consequence::NothingChanged);
     EXPECT_EQ(changeFailureConsequence(failed, true), Consequence::RemainingNotMade);
-    EXPECT_EQ(changeFailureConsequence(failed.leavingPartsChanged()),
+    EXPECT_EQ(changeFailureConsequence(failed.leavingFilesChanged()),
               Consequence::RemainingNotMade);
 }
 
