@@ -167,6 +167,7 @@ class CheckRun {
         const Status status = DeleteUser(db_, logs_, name);
         if (!status.ok()) return fail(status);
         ++result_.deletedUsers;
+        if (!status.logWritten()) result_.unloggedDeletion = true;
         deleted_.insert(upper1252(name));
         return true;
     }

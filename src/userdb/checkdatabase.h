@@ -77,6 +77,8 @@ struct CheckResult {
     CheckOutcome outcome = CheckOutcome::Finished;
     Status status = Status::success();  // the failure when outcome is Failed
     std::size_t deletedUsers = 0;       // DeleteUser calls that succeeded
+    // A deletion stood but its line could not be written to the administration log.
+    bool unloggedDeletion = false;
 };
 
 // Runs the whole check. A missing aprefs.ini counts as no administrators; a missing

@@ -266,8 +266,15 @@ TEST(CheckDatabaseTest, AFailingDeletionEndsTheRunWithItsFailure) {
             EXPECT_EQ(result.deletedUsers, 1u);
             break;
         }
-        EXPECT_EQ(result.outcome, CheckOutcome::Failed);
-        EXPECT_FALSE(result.status.ok());
+        if (result.status.ok()) {
+            // Only the log line failed: the deletion stands and the run goes on to its end.
+            EXPECT_EQ(result.outcome, CheckOutcome::Finished);
+            EXPECT_EQ(result.deletedUsers, 1u);
+            EXPECT_TRUE(result.unloggedDeletion);
+        } else {
+            EXPECT_EQ(result.outcome, CheckOutcome::Failed);
+            EXPECT_FALSE(result.unloggedDeletion);
+        }
         ASSERT_LT(n, 200) << "the deletion never stopped failing";
     }
 }

@@ -140,6 +140,10 @@ bool frmCheckDB::showProgress(const CheckProgress& progress, QElapsedTimer& sinc
 }
 
 void frmCheckDB::reportEnd(const CheckResult& result) {
+    // Said once per run, however many deletions it missed.
+    if (result.unloggedDeletion) {
+        platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
+    }
     switch (result.outcome) {
         case CheckOutcome::Finished:
             platform_.messages.show({fromCp1252(kCheckFinishedText),
@@ -147,8 +151,8 @@ void frmCheckDB::reportEnd(const CheckResult& result) {
                                      MessageButtons::Ok, MessageAnswer::Ok});
             return;
         case CheckOutcome::Failed: {
-            const bool nothingDone =
-                result.deletedUsers == 0 && result.status.operation() == FileOperation::Read;
+            // A deletion is all or nothing: only users deleted earlier in the run stay changed.
+            const bool nothingDone = result.deletedUsers == 0;
             const Consequence consequence =
                 nothingDone ? Consequence::NothingChanged : Consequence::DeletionStopped;
             platform_.messages.warn(

@@ -187,13 +187,15 @@ TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
     click(*form, "startCheck");
     const long beforeTheQuestion = faulty.operations();
 
-    faulty.failOperation(beforeTheQuestion + 1);  // the first step of the deletion
+    // The first step of the deletion: reading usernams.ini before anything is written, so
+    // the all-or-nothing deletion changed nothing.
+    faulty.failOperation(beforeTheQuestion + 1);
     fake.messages.expect(QStringLiteral("No Password Entry"), noPasswordEntry("ann"),
                          MessageAnswer::Yes);
     fake.messages.expect(
         kApplicationTitle,
-        fromCp1252(failureText(Status::failure(InstallFile::UserNames, FileOperation::Write),
-                               session.installDir, Consequence::DeletionStopped)));
+        fromCp1252(failureText(Status::failure(InstallFile::UserNames, FileOperation::Read),
+                               session.installDir, Consequence::NothingChanged)));
     click(*form, "startCheck");
     fake.messages.verifyAllShown();
     EXPECT_TRUE(faulty.faultInjected());
