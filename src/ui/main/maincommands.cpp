@@ -1,6 +1,6 @@
 // The commands of the main window's menus, pictures, list and log labels.
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "platform/qtext1252.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
+#include "ui/main/userlistmodel.h"
 #include "userdb/deleteuser.h"
 #include "userdb/failuretext.h"
 
@@ -66,7 +67,12 @@ void Main::deleteCommand() {
         return;
     }
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    for (const std::string& name : selected) {
+    CommandProgress progress(this, QStringLiteral("Deleting users..."),
+                             static_cast<int>(selected.size()), progressDelay_);
+    for (std::size_t done = 0; done < selected.size(); ++done) {
+        // Cancel takes effect between users, never within one.
+        if (!progress.keepGoing(static_cast<int>(done))) break;
+        const std::string& name = selected[done];
         session_.currentUser = name;
         if (session_.confirmsDeletion()) {
             const MessageAnswer answer =
@@ -76,8 +82,7 @@ void Main::deleteCommand() {
                                          MessageButtons::YesNo, MessageAnswer::No});
             if (answer != MessageAnswer::Yes) break;
         }
-        Status status = DeleteUser(users_, logs, name);
-        if (status.ok()) status = users_.removeName(UserFile::Repair, name);
+        const Status status = deleteOneUser(name, logs);
         if (!status.ok()) {
             // Going on would leave more users half deleted.
             platform_.messages.warn(
@@ -85,7 +90,18 @@ void Main::deleteCommand() {
             break;
         }
     }
+    progress.close();
     reload();
+}
+
+// Everything of one user goes, its repair line included; the data directory is flushed once
+// for all seven files.
+Status Main::deleteOneUser(const std::string& name, EventLogs& logs) {
+    users_.beginBatch();
+    Status status = DeleteUser(users_, logs, name);
+    if (status.ok()) status = users_.removeName(UserFile::Repair, name);
+    const Status durable = users_.finishBatch();
+    return status.ok() ? durable : status;
 }
 
 std::vector<std::string> Main::selectedNames() const {
@@ -96,7 +112,7 @@ std::vector<std::string> Main::selectedNames() const {
     std::sort(rows.begin(), rows.end());
     std::vector<std::string> names;
     names.reserve(rows.size());
-    for (int row : rows) names.push_back(entryBytes_.at(static_cast<std::size_t>(row)));
+    for (int row : rows) names.push_back(userModel_->bytesAt(row));
     return names;
 }
 
@@ -161,8 +177,8 @@ void Main::exitCommand() {
 
 void Main::copyCommand() {
     // The entry with the keyboard focus, whether or not it is selected.
-    const QListWidgetItem* current = userList_->currentItem();
-    platform_.clipboard.setText(current ? current->text() : QString());
+    const QModelIndex current = userList_->currentIndex();
+    platform_.clipboard.setText(current.isValid() ? current.data().toString() : QString());
 }
 
 void Main::pasteCommand() {

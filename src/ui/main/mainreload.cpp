@@ -1,7 +1,7 @@
 // The reload of the main window: the user list and the eight counts, rebuilt from the files.
 #include <QCollator>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <algorithm>
 #include <utility>
@@ -9,6 +9,7 @@
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
 #include "ui/main/Main.h"
+#include "ui/main/userlistmodel.h"
 #include "userdb/failuretext.h"
 
 namespace dw {
@@ -30,12 +31,37 @@ QCollator userListCollator() {
     return collator;
 }
 
+// The names of usernams.ini in list order. Sorted once here rather than item by item in the
+// list: the list may hold many thousand users, so each name's key is made once. Names that
+// collate equal keep their file order.
+std::vector<UserListModel::Entry> sortedEntries(std::vector<std::string> lines) {
+    const QCollator collator = userListCollator();
+    std::vector<UserListModel::Entry> named;
+    std::vector<QCollatorSortKey> keys;
+    named.reserve(lines.size());
+    keys.reserve(lines.size());
+    for (std::string& line : lines) {
+        if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
+        QString text = fromCp1252(line);
+        keys.push_back(collator.sortKey(text));
+        named.push_back({std::move(line), std::move(text)});
+    }
+    std::vector<std::size_t> order(named.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        return keys[a].compare(keys[b]) < 0;
+    });
+    std::vector<UserListModel::Entry> sorted;
+    sorted.reserve(named.size());
+    for (std::size_t index : order) sorted.push_back(std::move(named[index]));
+    return sorted;
+}
+
 }  // namespace
 
 void Main::reload() {
     anotherWindowWasActive_ = false;
-    userList_->clear();
-    entryBytes_.clear();
+    userModel_->clear();
     for (QLabel* count :
          {userNumber_, adminNumber_, disabledNumber_, cpassNumber_, mcpassNumber_}) {
         count->setText(QStringLiteral("0"));
@@ -89,34 +115,8 @@ bool Main::fillUserList() {
         return false;
     }
 
-    struct Entry {
-        QString text;
-        std::string bytes;
-        QCollatorSortKey key;
-    };
-    const QCollator collator = userListCollator();
-    std::vector<Entry> entries;
-    entries.reserve(lines->size());
-    for (std::string& line : *lines) {
-        if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
-        QString text = fromCp1252(line);
-        QCollatorSortKey key = collator.sortKey(text);
-        entries.push_back({std::move(text), std::move(line), std::move(key)});
-    }
-    // Sorted once here rather than item by item in the list: the list may hold many thousand
-    // users, so each name's key is made once. Names that collate equal keep their file order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
-
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(entries.size()));
-    entryBytes_.reserve(entries.size());
-    for (Entry& entry : entries) {
-        texts.push_back(std::move(entry.text));
-        entryBytes_.push_back(std::move(entry.bytes));
-    }
-    userList_->addItems(texts);
-    userNumber_->setText(QString::number(entryBytes_.size()));
+    userModel_->setEntries(sortedEntries(std::move(*lines)));
+    userNumber_->setText(QString::number(userModel_->count()));
     return true;
 }
 
