@@ -1,5 +1,4 @@
 // The reload of the main window: the user list and the eight counts, rebuilt from the files.
-#include <QCollator>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
@@ -10,6 +9,7 @@
 #include "platform/qtext1252.h"
 #include "ui/main/Main.h"
 #include "ui/main/userlistmodel.h"
+#include "ui/main/userlistorder.h"
 #include "userdb/failuretext.h"
 
 namespace dw {
@@ -19,41 +19,23 @@ QString shown(const InstallDir& dir, std::string_view relative) {
     return fromCp1252(dir.display(relative));
 }
 
-// Alphabetical order as the administrator's language has it, case ignored: accented letters
-// stand among their base letters. The C locale has no language of its own; it gets the common
-// order that every language starts from rather than the order of the character codes.
-QCollator userListCollator() {
-    QLocale locale;
-    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    return collator;
-}
-
 // The names of usernams.ini in list order. Sorted once here rather than item by item in the
-// list: the list may hold many thousand users, so each name's key is made once. Names that
-// collate equal keep their file order.
+// list: the list may hold many thousand users, so each name's key is made once.
 std::vector<UserListModel::Entry> sortedEntries(std::vector<std::string> lines) {
-    const QCollator collator = userListCollator();
-    std::vector<UserListModel::Entry> named;
-    std::vector<QCollatorSortKey> keys;
-    named.reserve(lines.size());
-    keys.reserve(lines.size());
+    std::vector<std::string> names;
+    std::vector<QString> texts;
+    names.reserve(lines.size());
+    texts.reserve(lines.size());
     for (std::string& line : lines) {
         if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
-        QString text = fromCp1252(line);
-        keys.push_back(collator.sortKey(text));
-        named.push_back({std::move(line), std::move(text)});
+        texts.push_back(fromCp1252(line));
+        names.push_back(std::move(line));
     }
-    std::vector<std::size_t> order(named.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-        return keys[a].compare(keys[b]) < 0;
-    });
     std::vector<UserListModel::Entry> sorted;
-    sorted.reserve(named.size());
-    for (std::size_t index : order) sorted.push_back(std::move(named[index]));
+    sorted.reserve(names.size());
+    for (std::size_t index : userListOrder(texts, QLocale())) {
+        sorted.push_back({std::move(names[index]), std::move(texts[index])});
+    }
     return sorted;
 }
 
