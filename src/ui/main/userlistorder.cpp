@@ -88,13 +88,13 @@ SortKeys makeKeys(const UCollator& collator, const std::vector<QString>& texts) 
     return keys;
 }
 
-// The first eight bytes of a key as one number that orders as the bytes do.
-std::uint64_t keyPrefix(std::string_view key) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+// Eight bytes of a key from `from` on as one number that orders as the bytes do.
+std::uint64_t keyPart(std::string_view key, std::size_t from) {
+    std::uint64_t part = 0;
+    for (std::size_t i = from; i < from + 8; ++i) {
+        part = (part << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     }
-    return prefix;
+    return part;
 }
 
 }  // namespace
@@ -106,16 +106,20 @@ std::vector<std::size_t> userListOrder(const std::vector<QString>& texts, const 
 
     const SortKeys keys = makeKeys(*collator, texts);
     struct Ranked {
-        std::uint64_t prefix;
+        std::uint64_t head;  // key bytes 0 to 7
+        std::uint64_t next;  // key bytes 8 to 15
         std::size_t index;
     };
     std::vector<Ranked> ranked;
     ranked.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) ranked.push_back({keyPrefix(keys.key(i)), i});
-    // Most names differ within the first eight key bytes; the rest compare whole keys, and
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ranked.push_back({keyPart(keys.key(i), 0), keyPart(keys.key(i), 8), i});
+    }
+    // Most names differ within the first sixteen key bytes; the rest compare whole keys, and
     // equal keys keep their file order.
     std::sort(ranked.begin(), ranked.end(), [&keys](const Ranked& a, const Ranked& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (a.head != b.head) return a.head < b.head;
+        if (a.next != b.next) return a.next < b.next;
         const int byKey = keys.key(a.index).compare(keys.key(b.index));
         return byKey != 0 ? byKey < 0 : a.index < b.index;
     });
