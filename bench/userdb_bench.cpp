@@ -70,6 +70,24 @@ void BM_SafeRewriteRemoveName(benchmark::State& state) {
 }
 BENCHMARK(BM_SafeRewriteRemoveName)->Apply(userCounts);
 
+// The same rewrite through the general line-by-line path (a callback and a write per line),
+// which the block copy above replaced for the changes of single names.
+void BM_SafeRewriteLineByLine(benchmark::State& state) {
+    ScratchInstall install(state.range(0));
+    RealFileSystem files;
+    UserDatabase db(files, install.dir());
+    const UserDatabase::Transform dropNobody = [](const std::string& line) {
+        return lineMatchesName(line, "nobody") ? std::vector<std::string>{}
+                                               : std::vector<std::string>{line};
+    };
+    for (auto _ : state) {
+        if (!db.rewrite(UserFile::Names, {}, dropNobody, {}).ok()) {
+            state.SkipWithError("rewrite failed");
+        }
+    }
+}
+BENCHMARK(BM_SafeRewriteLineByLine)->Apply(userCounts);
+
 // The same steps written directly: read the file, write the same bytes to X.tmp and flush it,
 // link X.ini to X.old.tmp and rename that over X.old, rename X.tmp over X.ini, flush the
 // directory. The floor of the safe rewrite.
