@@ -1,23 +1,22 @@
-// The cost of the main window's reload (count five per-user files and three logs, read every
-// name and sort them case aside) and of one safe rewrite, beside the cost of merely reading the
-// same bytes. Run in a Release build.
+// The cost of one safe rewrite and of one deletion on the data side, beside the floors they
+// are held against: merely reading the same files, and the rewrite's own steps written
+// directly with system calls. Run in a Release build.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/scratchinstall.h"
 #include "logs/eventlogs.h"
-#include "platform/text1252.h"
+#include "userdb/deleteuser.h"
 #include "userdb/userfiles.h"
 
-namespace dw {
+namespace dw::bench {
 namespace {
 
 constexpr std::array kCountedFiles{UserFile::Names, UserFile::Admins, UserFile::Disabled,
@@ -29,97 +28,21 @@ class NoClock final : public Clock {
     LocalDateTime now() const override { return {2000, 1, 5, 0, 1, 0}; }
 };
 
-// An installation with `users` users: every one in usernams.ini and pfile.ini, every second
-// one in cpass.ini, every tenth in aprefs, disable and mcpass, and a log line per user in each
-// log.
-class ScratchInstall {
-  public:
-    explicit ScratchInstall(long users)
-        : root_(std::filesystem::temp_directory_path() /
-                ("dw-bench-" + std::to_string(::getpid()) + "-" + std::to_string(users))),
-          dir_(root_, root_.string()) {
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "data");
-        std::filesystem::create_directories(root_ / "logs");
-        std::string names, passwords, everySecond, everyTenth, log;
-        for (long i = 0; i < users; ++i) {
-            const std::string name =
-                (i % 3 == 0 ? "user" : "User") + std::to_string(i * 7919 % users);
-            names += name + "\r\n";
-            passwords += upper1252(name) + "\xB5" + std::to_string(i * 20) + "\r\n";
-            if (i % 2 == 0) everySecond += name + "\r\n";
-            if (i % 10 == 0) everyTenth += name + "\r\n";
-            log += "01-05-2000   00:01:00   - User added - '" + name + "'\r\n";
-        }
-        write("data/usernams.ini", names);
-        write("data/pfile.ini", passwords);
-        write("data/cpass.ini", everySecond);
-        for (const char* file : {"data/aprefs.ini", "data/disable.ini", "data/mcpass.ini"}) {
-            write(file, everyTenth);
-        }
-        for (const char* file : {"logs/admin.txt", "logs/locker.txt", "logs/errorlog.txt"}) {
-            write(file, log);
-        }
-    }
-    ~ScratchInstall() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchInstall(const ScratchInstall&) = delete;
-    ScratchInstall& operator=(const ScratchInstall&) = delete;
-
-    const InstallDir& dir() const { return dir_; }
-
-  private:
-    void write(const char* relative, const std::string& bytes) const {
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path root_;
-    InstallDir dir_;
-};
-
-void reloadArguments(benchmark::internal::Benchmark* bench) {
-    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-}
-
-// The reload's reading work: eight counts, then the names sorted case aside.
-void BM_ReloadReading(benchmark::State& state) {
-    ScratchInstall install(state.range(0));
-    RealFileSystem files;
-    NoClock clock;
-    UserDatabase db(files, install.dir());
-    EventLogs logs(files, install.dir(), clock);
-    for (auto _ : state) {
-        long long total = 0;
-        for (UserFile file : kCountedFiles) total += db.countEntries(file).value_or(0);
-        for (LogFile log : kLogs) total += logs.countEvents(log);
-        std::vector<std::pair<std::string, std::string>> keyed;
-        for (std::string& name :
-             db.readLines(UserFile::Names).value_or(std::vector<std::string>{})) {
-            if (name.empty()) continue;
-            keyed.emplace_back(upper1252(name), std::move(name));
-        }
-        std::sort(keyed.begin(), keyed.end());
-        benchmark::DoNotOptimize(total);
-        benchmark::DoNotOptimize(keyed.data());
-    }
-}
-BENCHMARK(BM_ReloadReading)->Apply(reloadArguments);
-
-// Reading the same eight files plus usernams.ini again in 64 KiB blocks, nothing else.
-std::size_t readBytes(const std::filesystem::path& file) {
+std::size_t readBytes(const std::filesystem::path& file, std::string* into = nullptr) {
     const int fd = ::open(file.c_str(), O_RDONLY);
     if (fd < 0) return 0;
     std::array<char, 64 * 1024> buffer{};
     std::size_t total = 0;
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
         total += static_cast<std::size_t>(got);
+        if (into) into->append(buffer.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
     return total;
 }
 
+// Reading the files a reload reads (eight counted, usernams.ini once more for its names) in
+// 64 KiB blocks, nothing else: the floor of the reload.
 void BM_ReloadFilesRawRead(benchmark::State& state) {
     ScratchInstall install(state.range(0));
     std::vector<std::filesystem::path> paths;
@@ -132,7 +55,7 @@ void BM_ReloadFilesRawRead(benchmark::State& state) {
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_ReloadFilesRawRead)->Apply(reloadArguments);
+BENCHMARK(BM_ReloadFilesRawRead)->Apply(userCounts);
 
 // One safe rewrite of usernams.ini (a name that is not there, so every pass does the same work:
 // read, write X.tmp, flush to disk, X.old, rename, sync the directory).
@@ -145,14 +68,70 @@ void BM_SafeRewriteRemoveName(benchmark::State& state) {
         if (!status.ok()) state.SkipWithError("rewrite failed");
     }
 }
-BENCHMARK(BM_SafeRewriteRemoveName)->Apply(reloadArguments);
+BENCHMARK(BM_SafeRewriteRemoveName)->Apply(userCounts);
 
-void BM_UsernamsRawRead(benchmark::State& state) {
+// The same rewrite through the general line-by-line path (a callback and a write per line),
+// which the block copy above replaced for the changes of single names.
+void BM_SafeRewriteLineByLine(benchmark::State& state) {
     ScratchInstall install(state.range(0));
-    const auto path = install.dir().resolve(relativePath(UserFile::Names));
-    for (auto _ : state) benchmark::DoNotOptimize(readBytes(path));
+    RealFileSystem files;
+    UserDatabase db(files, install.dir());
+    const UserDatabase::Transform dropNobody = [](const std::string& line) {
+        return lineMatchesName(line, "nobody") ? std::vector<std::string>{}
+                                               : std::vector<std::string>{line};
+    };
+    for (auto _ : state) {
+        if (!db.rewrite(UserFile::Names, {}, dropNobody, {}).ok()) {
+            state.SkipWithError("rewrite failed");
+        }
+    }
 }
-BENCHMARK(BM_UsernamsRawRead)->Apply(reloadArguments);
+BENCHMARK(BM_SafeRewriteLineByLine)->Apply(userCounts);
+
+// The same steps written directly: read the file, write the same bytes to X.tmp and flush it,
+// link X.ini to X.old.tmp and rename that over X.old, rename X.tmp over X.ini, flush the
+// directory. The floor of the safe rewrite.
+void BM_RewriteStepsDirect(benchmark::State& state) {
+    ScratchInstall install(state.range(0));
+    const auto target = install.dir().resolve(relativePath(UserFile::Names));
+    const auto directory = target.parent_path();
+    const auto temporary = directory / "usernams.tmp";
+    const auto nextPrevious = directory / "usernams.old.tmp";
+    const auto previous = directory / "usernams.old";
+    std::string bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        readBytes(target, &bytes);
+        const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        bool ok = out >= 0 &&
+                  ::write(out, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ok = ok && ::fsync(out) == 0;
+        if (out >= 0) ::close(out);
+        ::unlink(nextPrevious.c_str());
+        ok = ok && ::link(target.c_str(), nextPrevious.c_str()) == 0;
+        ok = ok && ::rename(nextPrevious.c_str(), previous.c_str()) == 0;
+        ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+        const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+        ok = ok && dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0) ::close(dir);
+        if (!ok) state.SkipWithError("direct rewrite failed");
+    }
+}
+BENCHMARK(BM_RewriteStepsDirect)->Apply(userCounts);
+
+// One deletion (of a name that is not there, so every pass does the same work): six rewrites,
+// one directory flush, one log line.
+void BM_DeleteUser(benchmark::State& state) {
+    ScratchInstall install(state.range(0));
+    RealFileSystem files;
+    NoClock clock;
+    UserDatabase db(files, install.dir());
+    EventLogs logs(files, install.dir(), clock);
+    for (auto _ : state) {
+        if (!DeleteUser(db, logs, "nobody").ok()) state.SkipWithError("deletion failed");
+    }
+}
+BENCHMARK(BM_DeleteUser)->Apply(userCounts);
 
 }  // namespace
-}  // namespace dw
+}  // namespace dw::bench

@@ -27,13 +27,26 @@ Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name, Repa
             return status;
         }
     }
-    for (UserFile file : files) {
-        Status status = change.step(file, [&] {
-            return file == UserFile::Passwords ? db.removePasswordLine(name)
-                                               : db.removeName(file, name);
+    // The rewrites share one directory: it is flushed once, at the end of the last step, so
+    // that a flush that fails puts every file back like any other failing step.
+    db.beginBatch();
+    bool flushed = false;
+    Status removed = Status::success();
+    for (std::size_t i = 0; i < files.size() && removed.ok(); ++i) {
+        const UserFile file = files[i];
+        const bool last = i + 1 == files.size();
+        removed = change.step(file, [&] {
+            const Status status = file == UserFile::Passwords ? db.removePasswordLine(name)
+                                                              : db.removeName(file, name);
+            if (!last) return status;
+            flushed = true;
+            const Status durable = db.finishBatch();
+            return status.ok() ? durable : status;
         });
-        if (!status.ok()) return status;
     }
+    // A step that failed earlier has had its files put back, each flushed by itself.
+    if (!flushed) (void)db.finishBatch();
+    if (!removed.ok()) return removed;
     return changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::userDeleted(name)));
 }
 

@@ -19,8 +19,8 @@ enum class RepairEntry { Keep, Remove };
 // '<name>'" to the administration log. A file that does not exist holds nothing of the user and
 // is not created. All or nothing: every file is checked and read before the first is written,
 // and when one cannot be rewritten the files already rewritten are put back; the failure names
-// it and no log line is written. A log line that cannot be written does not undo the deletion:
-// the result is then a success without log.
+// it and no log line is written. The data directory is flushed once for all the files. A log line
+// that cannot be written does not undo the deletion: the result is then a success without log.
 Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name,
                   RepairEntry repair = RepairEntry::Keep);
 

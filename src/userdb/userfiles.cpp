@@ -1,6 +1,7 @@
 #include "userdb/userfiles.h"
 
 #include <iterator>
+#include <utility>
 
 #include "platform/text1252.h"
 #include "platform/textfile.h"
@@ -91,10 +92,14 @@ std::optional<std::string> UserDatabase::findPasswordLine(std::string_view name)
     return found;
 }
 
-Status UserDatabase::rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce) {
-    const Path path = pathOf(file);
-    if (safeRewrite(files_, path, whenMissing, produce)) return Status::success();
-    const bool wasMissing = whenMissing == WhenMissing::Fail && !files_.exists(path);
+Status UserDatabase::rewriteOutcome(UserFile file, WhenMissing whenMissing, bool rewritten) {
+    if (rewritten) {
+        if (batchDepth_ > 0 && !batchFirstFile_ && !batchSyncs_.empty()) {
+            batchFirstFile_ = installFile(file);
+        }
+        return Status::success();
+    }
+    const bool wasMissing = whenMissing == WhenMissing::Fail && !files_.exists(pathOf(file));
     return Status::failure(installFile(file),
                            wasMissing ? FileOperation::Read : FileOperation::Write);
 }
@@ -132,38 +137,58 @@ bool UserDatabase::restore(UserFile file, const Snapshot& before) {
     return writeWholeFile(files_, path, before.bytes);
 }
 
+Status UserDatabase::rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce) {
+    return rewriteOutcome(file, whenMissing,
+                          safeRewrite(files_, pathOf(file), whenMissing, produce, batch()));
+}
+
+Status UserDatabase::editFile(UserFile file, WhenMissing whenMissing, const LineEdit& edit) {
+    return rewriteOutcome(file, whenMissing,
+                          safeEditLines(files_, pathOf(file), whenMissing, edit, batch()));
+}
+
+void UserDatabase::beginBatch() {
+    ++batchDepth_;
+}
+
+Status UserDatabase::finishBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return Status::success();
+    const bool durable = batchSyncs_.syncAll(files_);
+    const std::optional<InstallFile> first = std::exchange(batchFirstFile_, std::nullopt);
+    if (durable || !first) return Status::success();
+    return Status::failure(*first, FileOperation::Write);
+}
+
+// The edits below look closely only at lines that can match: a line of another length than
+// the name (or shorter than name and separator) is kept as it stands.
 Status UserDatabase::addName(UserFile file, std::string_view name) {
     const WhenMissing whenMissing =
         isFlagFile(file) ? WhenMissing::TreatAsEmpty : WhenMissing::Fail;
-    return rewriteFile(file, whenMissing, [name](const LineSource& lines, const LineSink& write) {
-        bool present = false;
-        std::string line;
-        while (lines(line)) {
-            present = present || lineMatchesName(line, name);
-            write(line);
-        }
+    bool present = false;
+    LineEdit edit;
+    edit.mayChange = [name](std::string_view line) { return lineMatchesName(line, name); };
+    edit.edit = [&present](std::string_view line, const LineSink& write) {
+        present = true;
+        write(line);
+    };
+    edit.finish = [&present, name](const LineSink& write) {
         if (!present) write(name);
-    });
+    };
+    return editFile(file, whenMissing, edit);
 }
 
 Status UserDatabase::removeName(UserFile file, std::string_view name) {
-    return rewriteFile(file, WhenMissing::SkipUnchanged,
-                       [name](const LineSource& lines, const LineSink& write) {
-                           std::string line;
-                           while (lines(line)) {
-                               if (!lineMatchesName(line, name)) write(line);
-                           }
-                       });
+    LineEdit edit;
+    edit.mayChange = [name](std::string_view line) { return lineMatchesName(line, name); };
+    edit.edit = [](std::string_view, const LineSink&) {};
+    return editFile(file, WhenMissing::SkipUnchanged, edit);
 }
 
 Status UserDatabase::removePasswordLine(std::string_view name) {
-    return rewriteFile(UserFile::Passwords, WhenMissing::SkipUnchanged,
-                       [name](const LineSource& lines, const LineSink& write) {
-                           std::string line;
-                           while (lines(line)) {
-                               if (!passwordLineBelongsTo(line, name)) write(line);
-                           }
-                       });
+    LineEdit edit;
+    edit.mayChange = [name](std::string_view line) { return passwordLineBelongsTo(line, name); };
+    edit.edit = [](std::string_view, const LineSink&) {};
+    return editFile(UserFile::Passwords, WhenMissing::SkipUnchanged, edit);
 }
 
 Status UserDatabase::appendLine(UserFile file, std::string_view line) {
@@ -211,20 +236,17 @@ Status UserDatabase::renameEntry(UserFile file, std::string_view oldName,
                                  std::string_view newName) {
     const WhenMissing whenMissing =
         isFlagFile(file) ? WhenMissing::SkipUnchanged : WhenMissing::Fail;
-    return rewriteFile(file, whenMissing, [&](const LineSource& lines, const LineSink& write) {
-        std::string line;
-        while (lines(line)) write(lineMatchesName(line, oldName) ? newName : line);
-    });
+    LineEdit edit;
+    edit.mayChange = [oldName](std::string_view line) { return lineMatchesName(line, oldName); };
+    edit.edit = [newName](std::string_view, const LineSink& write) { write(newName); };
+    return editFile(file, whenMissing, edit);
 }
 
 Status UserDatabase::replacePasswordLine(std::string_view name, std::string_view newLine) {
-    return rewriteFile(UserFile::Passwords, WhenMissing::Fail,
-                       [&](const LineSource& lines, const LineSink& write) {
-                           std::string line;
-                           while (lines(line)) {
-                               write(passwordLineBelongsTo(line, name) ? newLine : line);
-                           }
-                       });
+    LineEdit edit;
+    edit.mayChange = [name](std::string_view line) { return passwordLineBelongsTo(line, name); };
+    edit.edit = [newLine](std::string_view, const LineSink& write) { write(newLine); };
+    return editFile(UserFile::Passwords, WhenMissing::Fail, edit);
 }
 
 Status UserDatabase::rewrite(UserFile file, const std::vector<std::string>& prologue,

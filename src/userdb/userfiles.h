@@ -106,13 +106,24 @@ class UserDatabase {
     // Puts back what the snapshot holds, in one atomic replacement (a file that did not exist
     // is removed again). False when it could not.
     bool restore(UserFile file, const Snapshot& before);
+    // From beginBatch() to finishBatch() the rewrites leave flushing their directory to the
+    // end, so that a change of several files flushes each directory once rather than once per
+    // file. finishBatch() flushes, and gives the Write failure naming the batch's first
+    // rewritten file when that cannot be made durable. Batches nest: the outermost one flushes.
+    void beginBatch();
+    Status finishBatch();
 
   private:
-    using Producer = std::function<void(const LineSource& lines, const LineSink& write)>;
     Status rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce);
+    Status editFile(UserFile file, WhenMissing whenMissing, const LineEdit& edit);
+    Status rewriteOutcome(UserFile file, WhenMissing whenMissing, bool rewritten);
+    DirectorySyncs* batch() { return batchDepth_ > 0 ? &batchSyncs_ : nullptr; }
 
     FileSystem& files_;
     const InstallDir& dir_;
+    int batchDepth_ = 0;
+    DirectorySyncs batchSyncs_;
+    std::optional<InstallFile> batchFirstFile_;
 };
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/faultyfilesystem.h"
+#include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 
 namespace dw {
@@ -65,6 +66,44 @@ TEST(DeleteUserTest, RemovesBobEverywhereButKeepsBobbyAndRepair) {
     EXPECT_EQ(d.install.read(InstallFile::Repair), crlf({"BOB", "bobby"}));
     EXPECT_FALSE(d.install.exists("data/repair.old"));
     EXPECT_EQ(d.install.read(InstallFile::AdminLog), crlf({"earlier"}) + std::string(kDeletedLine));
+}
+
+// Counts the directory flushes and whether each came after every rename so far.
+class SyncCountingFileSystem final : public test::ForwardingFileSystem {
+  public:
+    bool rename(const Path& from, const Path& to) override {
+        ++renamesSinceSync;
+        return ForwardingFileSystem::rename(from, to);
+    }
+    bool syncDirectory(const Path& directory) override {
+        syncs.push_back(directory.filename().string());
+        renamesSinceSync = 0;
+        return ForwardingFileSystem::syncDirectory(directory);
+    }
+    std::vector<std::string> syncs;
+    int renamesSinceSync = 0;
+};
+
+TEST(DeleteUserTest, FlushesTheDataDirectoryOnceAfterEveryRename) {
+    Deletion<SyncCountingFileSystem> d;
+    writeBobAndBobby(d.install);
+    ASSERT_TRUE(DeleteUser(d.db, d.logs, "Bob").ok());
+    EXPECT_EQ(d.files.syncs, std::vector<std::string>{"data"});
+    EXPECT_EQ(d.files.renamesSinceSync, 0);
+
+    // A deletion refused for a read-only file writes nothing, so it has nothing to flush.
+    d.files.syncs.clear();
+    writeBobAndBobby(d.install);
+    const auto mcpass = d.install.root() / TempInstall::relativeOf(InstallFile::MustChange);
+    ASSERT_EQ(::chmod(mcpass.c_str(), 0444), 0);
+    EXPECT_EQ(DeleteUser(d.db, d.logs, "Bob").file(), InstallFile::MustChange);
+    EXPECT_TRUE(d.files.syncs.empty());
+    EXPECT_EQ(d.files.renamesSinceSync, 0);
+
+    // Outside a deletion every rewrite flushes by itself.
+    d.files.syncs.clear();
+    ASSERT_TRUE(d.db.removeName(UserFile::Names, "Ann").ok());
+    EXPECT_EQ(d.files.syncs, std::vector<std::string>{"data"});
 }
 
 TEST(DeleteUserTest, LogsTheNameExactlyAsGiven) {

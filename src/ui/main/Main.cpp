@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QShortcut>
 
@@ -14,6 +14,7 @@
 #include "ui/common/twips.h"
 #include "ui/main/loglabel.h"
 #include "ui/main/toolbarpicture.h"
+#include "ui/main/userlistmodel.h"
 
 // The toolbar drawings live in a static library; their resources must be registered by hand.
 static void registerMainIcons() {
@@ -67,8 +68,11 @@ void Main::buildWindow() {
 }
 
 void Main::buildUserList(QWidget* client) {
-    userList_ = new QListWidget(client);
+    userList_ = new QListView(client);
+    userModel_ = new UserListModel(userList_);
+    userList_->setModel(userModel_);
     userList_->setObjectName(QStringLiteral("userList"));
+    userList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     userList_->setToolTip(QStringLiteral("This is a list of all of your users."));
     userList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     userList_->setUniformItemSizes(true);  // keeps lists of many thousand users quick
@@ -141,7 +145,7 @@ void Main::connectCommands() {
     for (const auto& [action, dialog] : dialogItems) dialogCommands_.emplace_back(action, dialog);
     enableDialogCommands();
 
-    connect(userList_, &QListWidget::itemDoubleClicked, this, &Main::openCommand);
+    connect(userList_, &QAbstractItemView::doubleClicked, this, &Main::openCommand);
     connect(userList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         menus_.fileMenu->popup(userList_->viewport()->mapToGlobal(at));
     });

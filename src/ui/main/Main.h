@@ -4,13 +4,16 @@
 #include <QHash>
 #include <QMainWindow>
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "logs/eventlogs.h"
 #include "platform/platform.h"
 #include "platform/session.h"
+#include "ui/common/commandprogress.h"
 #include "ui/common/dialogopener.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/main/mainmenus.h"
@@ -18,12 +21,13 @@
 
 class QGroupBox;
 class QLabel;
-class QListWidget;
+class QListView;
 
 namespace dw {
 
 class LogLabel;
 class ToolbarPicture;
+class UserListModel;
 
 class Main : public QMainWindow, public MainWindowLink {
     Q_OBJECT
@@ -37,6 +41,9 @@ class Main : public QMainWindow, public MainWindowLink {
 
     // Rebuilds the user list and the eight counts from the files.
     void reload();
+
+    // How long a command that works through many users runs before it shows its progress.
+    void setProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
 
     // How the dialogs reach this window.
     void enableMainWindow() override { setEnabled(true); }
@@ -100,10 +107,10 @@ class Main : public QMainWindow, public MainWindowLink {
     UserDatabase users_;
 
     MainMenus menus_;
-    QListWidget* userList_ = nullptr;
-    // The names as the file holds them, in list order: the list shows them as text, the
-    // files need the exact bytes back.
-    std::vector<std::string> entryBytes_;
+    QListView* userList_ = nullptr;
+    // The names in list order: the list shows them as text, the files need the exact bytes.
+    UserListModel* userModel_ = nullptr;
+    std::chrono::milliseconds progressDelay_ = kShowProgressAfter;
 
     QLabel* userNumber_ = nullptr;
     QLabel* adminNumber_ = nullptr;

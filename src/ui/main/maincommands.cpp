@@ -1,6 +1,6 @@
 // The commands of the main window's menus, pictures, list and log labels.
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -9,6 +9,7 @@
 #include "ui/common/texteditor.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
+#include "ui/main/userlistmodel.h"
 #include "userdb/deleteuser.h"
 #include "userdb/failuretext.h"
 
@@ -68,7 +69,12 @@ void Main::deleteCommand() {
     }
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
     bool logged = true;  // told once for the whole command
-    for (const std::string& name : selected) {
+    CommandProgress progress(this, QStringLiteral("Deleting users..."),
+                             static_cast<int>(selected.size()), progressDelay_);
+    for (std::size_t done = 0; done < selected.size(); ++done) {
+        // Cancel takes effect between users, never within one.
+        if (!progress.keepGoing(static_cast<int>(done))) break;
+        const std::string& name = selected[done];
         session_.currentUser = name;
         if (session_.confirmsDeletion()) {
             const MessageAnswer answer =
@@ -87,10 +93,13 @@ void Main::deleteCommand() {
         }
         logged = logged && status.logWritten();
     }
+    progress.close();
     if (!logged) platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
     reload();
 }
 
+// Everything of one user goes, its repair line included; the data directory is flushed once
+// for all seven files.
 std::vector<std::string> Main::selectedNames() const {
     std::vector<int> rows;
     for (const QModelIndex& index : userList_->selectionModel()->selectedIndexes()) {
@@ -99,7 +108,7 @@ std::vector<std::string> Main::selectedNames() const {
     std::sort(rows.begin(), rows.end());
     std::vector<std::string> names;
     names.reserve(rows.size());
-    for (int row : rows) names.push_back(entryBytes_.at(static_cast<std::size_t>(row)));
+    for (int row : rows) names.push_back(userModel_->bytesAt(row));
     return names;
 }
 
@@ -158,8 +167,8 @@ void Main::exitCommand() {
 
 void Main::copyCommand() {
     // The entry with the keyboard focus, whether or not it is selected.
-    const QListWidgetItem* current = userList_->currentItem();
-    platform_.clipboard.setText(current ? current->text() : QString());
+    const QModelIndex current = userList_->currentIndex();
+    platform_.clipboard.setText(current.isValid() ? current.data().toString() : QString());
 }
 
 void Main::pasteCommand() {

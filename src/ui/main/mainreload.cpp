@@ -1,7 +1,6 @@
 // The reload of the main window: the user list and the eight counts, rebuilt from the files.
-#include <QCollator>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <algorithm>
 #include <utility>
@@ -9,6 +8,8 @@
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
 #include "ui/main/Main.h"
+#include "ui/main/userlistmodel.h"
+#include "ui/main/userlistorder.h"
 #include "userdb/failuretext.h"
 
 namespace dw {
@@ -18,24 +19,31 @@ QString shown(const InstallDir& dir, std::string_view relative) {
     return fromCp1252(dir.display(relative));
 }
 
-// Alphabetical order as the administrator's language has it, case ignored: accented letters
-// stand among their base letters. The C locale has no language of its own; it gets the common
-// order that every language starts from rather than the order of the character codes.
-QCollator userListCollator() {
-    QLocale locale;
-    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    return collator;
+// The names of usernams.ini in list order. Sorted once here rather than item by item in the
+// list: the list may hold many thousand users, so each name's key is made once.
+std::vector<UserListModel::Entry> sortedEntries(std::vector<std::string> lines) {
+    std::vector<std::string> names;
+    std::vector<QString> texts;
+    names.reserve(lines.size());
+    texts.reserve(lines.size());
+    for (std::string& line : lines) {
+        if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
+        texts.push_back(fromCp1252(line));
+        names.push_back(std::move(line));
+    }
+    std::vector<UserListModel::Entry> sorted;
+    sorted.reserve(names.size());
+    for (std::size_t index : userListOrder(texts, QLocale())) {
+        sorted.push_back({std::move(names[index]), std::move(texts[index])});
+    }
+    return sorted;
 }
 
 }  // namespace
 
 void Main::reload() {
     anotherWindowWasActive_ = false;
-    userList_->clear();
-    entryBytes_.clear();
+    userModel_->clear();
     for (QLabel* count :
          {userNumber_, adminNumber_, disabledNumber_, cpassNumber_, mcpassNumber_}) {
         count->setText(QStringLiteral("0"));
@@ -89,34 +97,8 @@ bool Main::fillUserList() {
         return false;
     }
 
-    struct Entry {
-        QString text;
-        std::string bytes;
-        QCollatorSortKey key;
-    };
-    const QCollator collator = userListCollator();
-    std::vector<Entry> entries;
-    entries.reserve(lines->size());
-    for (std::string& line : *lines) {
-        if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
-        QString text = fromCp1252(line);
-        QCollatorSortKey key = collator.sortKey(text);
-        entries.push_back({std::move(text), std::move(line), std::move(key)});
-    }
-    // Sorted once here rather than item by item in the list: the list may hold many thousand
-    // users, so each name's key is made once. Names that collate equal keep their file order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
-
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(entries.size()));
-    entryBytes_.reserve(entries.size());
-    for (Entry& entry : entries) {
-        texts.push_back(std::move(entry.text));
-        entryBytes_.push_back(std::move(entry.bytes));
-    }
-    userList_->addItems(texts);
-    userNumber_->setText(QString::number(entryBytes_.size()));
+    userModel_->setEntries(sortedEntries(std::move(*lines)));
+    userNumber_->setText(QString::number(userModel_->count()));
     return true;
 }
 

@@ -1,5 +1,8 @@
 // The Delete command of the main window: selected users leave every per-user file, one log line
 // each, with an optional question per user.
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "platform/qtext1252.h"
@@ -104,6 +107,41 @@ TEST_F(MainDeleteTest, AnswerNoStopsTheWalkAfterTheUsersAlreadyDeleted) {
     EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared + deletedLine("alice"));
     EXPECT_EQ(session.currentUser, "Bob");
     EXPECT_EQ(listed(), QStringList({"Bob", "Bobby", "carol"}));
+}
+
+TEST_F(MainDeleteTest, CancelOnTheProgressDialogStopsBetweenUsers) {
+    session.confirmOnDelete = "0";
+    main->setProgressDelay(std::chrono::milliseconds(0));  // as if every user took long
+    action("selectAll")->trigger();
+    // The administrator presses Cancel once two users are done.
+    int highestShown = -1;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        auto* progress = main->findChild<QProgressDialog*>("commandProgress");
+        if (progress == nullptr || !progress->isVisible()) return;
+        highestShown = std::max(highestShown, progress->value());
+        EXPECT_EQ(progress->maximum(), 4);
+        if (progress->value() == 2) progress->findChild<QPushButton*>()->click();
+    });
+    canceller.start(0);
+
+    action("deleteMenu")->trigger();
+    canceller.stop();
+
+    EXPECT_EQ(highestShown, 2);
+    // alice and Bob are wholly gone, Bobby and carol wholly kept.
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "Bobby"}));
+    EXPECT_EQ(install.read(InstallFile::Passwords), crlf({"CAROL\xB5"
+                                                          "1",
+                                                          "BOBBY\xB5"
+                                                          "2"}));
+    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"Bobby"}));
+    EXPECT_EQ(install.read(InstallFile::Repair), crlf({"carol"}));
+    EXPECT_EQ(install.read(InstallFile::AdminLog),
+              kCleared + deletedLine("alice") + deletedLine("Bob"));
+    EXPECT_EQ(listed(), QStringList({"Bobby", "carol"}));
+    EXPECT_EQ(main->findChild<QProgressDialog*>("commandProgress"), nullptr);
+    EXPECT_TRUE(fake.messages.shown().empty());
 }
 
 TEST_F(MainDeleteTest, SelectAllThenDeleteAsksForEveryUser) {

@@ -16,7 +16,7 @@ class MainEditTest : public MainWindowTest {
         showMain();
     }
 
-    QPoint rowCentre(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
+    QPoint rowCentre(int row) const { return rowRect(*list(), row).center(); }
 
     // Which log labels are red, as "5", "56", "" ...
     QString redLabels() const {
@@ -61,10 +61,10 @@ TEST_F(MainEditTest, DoubleClickOpensTheUserClicked) {
 TEST_F(MainEditTest, CopyTakesTheFocusedEntryEvenWhenUnselected) {
     fake.clipboard.contents = "old";
     list()->setFocus();
-    list()->setCurrentRow(0);
+    setCurrentRow(*list(), 0);
     QTest::keyClick(list(), Qt::Key_Down, Qt::ControlModifier);  // focus moves, selection stays
-    ASSERT_TRUE(list()->item(0)->isSelected());
-    ASSERT_FALSE(list()->item(1)->isSelected());
+    ASSERT_TRUE(isRowSelected(*list(), 0));
+    ASSERT_FALSE(isRowSelected(*list(), 1));
 
     action("copyMenu")->trigger();
 
@@ -82,7 +82,7 @@ TEST_F(MainEditTest, CopyWithoutACurrentEntryEmptiesTheClipboard) {
 TEST_F(MainEditTest, SelectAllSelectsEveryEntry) {
     select({1});
     action("selectAll")->trigger();
-    EXPECT_EQ(list()->selectedItems().size(), 3);
+    EXPECT_EQ(selectedTexts(*list()), QStringList({"alice", "Bob", "carol"}));
 }
 
 TEST_F(MainEditTest, LogLabelsFollowTheMouse) {

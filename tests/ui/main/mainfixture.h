@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 #include <QTest>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "app/dialogregistry.h"
 #include "fakes/fakeplatform.h"
 #include "platform/session.h"
+#include "support/itemviewkit.h"
 #include "support/tempinstall.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
@@ -51,19 +52,12 @@ class MainWindowTest : public ::testing::Test {
     }
 
     QString text(const char* labelName) const { return child<QLabel>(labelName)->text(); }
-    QListWidget* list() const { return child<QListWidget>("userList"); }
+    QListView* list() const { return child<QListView>("userList"); }
 
-    QStringList listed() const {
-        QStringList names;
-        for (int row = 0; row < list()->count(); ++row) names << list()->item(row)->text();
-        return names;
-    }
+    QStringList listed() const { return rowTexts(*list()); }
 
     // Selects exactly the entries at `rows`.
-    void select(std::initializer_list<int> rows) const {
-        list()->clearSelection();
-        for (int row : rows) list()->item(row)->setSelected(true);
-    }
+    void select(std::initializer_list<int> rows) const { selectRows(*list(), rows); }
 
     QAction* action(const char* name) const { return child<QAction>(name); }
 

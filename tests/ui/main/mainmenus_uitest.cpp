@@ -220,13 +220,12 @@ TEST_F(MainMenuTest, RightButtonOverTheListPopsUpTheFileMenu) {
 TEST_F(MainMenuTest, RightButtonKeepsASelectionItDoesNotPointAt) {
     select({0, 1});
     QWidget* viewport = list()->viewport();
-    const QPoint overCarol = list()->visualItemRect(list()->item(2)).center();
+    const QPoint overCarol = rowRect(*list(), 2).center();
     QTest::mousePress(viewport, Qt::RightButton, {}, overCarol);
     QTest::mouseRelease(viewport, Qt::RightButton, {}, overCarol);
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 
-    QStringList selected;
-    for (QListWidgetItem* item : list()->selectedItems()) selected << item->text();
+    QStringList selected = selectedTexts(*list());
     selected.sort();
     EXPECT_EQ(selected, QStringList({"Bob", "alice"}));
 }

@@ -152,7 +152,7 @@ TEST_F(MainReloadTest, ReloadStartsFromNothingAndDropsTheSelection) {
 
     EXPECT_EQ(listed(), QStringList({"dave"}));
     EXPECT_EQ(text("userNumber"), "1");
-    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_TRUE(selectedTexts(*list()).isEmpty());
 }
 
 TEST_F(MainReloadTest, HundredThousandUsersLoadQuicklyInOrder) {
@@ -168,10 +168,10 @@ TEST_F(MainReloadTest, HundredThousandUsersLoadQuicklyInOrder) {
     const qint64 elapsed = timer.elapsed();
 
     EXPECT_EQ(text("userNumber"), "100000");
-    ASSERT_EQ(list()->count(), 100000);
-    EXPECT_EQ(list()->item(0)->text(), "USER100000");
-    EXPECT_EQ(list()->item(1)->text(), "user100001");
-    EXPECT_EQ(list()->item(99999)->text(), "user199999");
+    ASSERT_EQ(rowCount(*list()), 100000);
+    EXPECT_EQ(rowText(*list(), 0), "USER100000");
+    EXPECT_EQ(rowText(*list(), 1), "user100001");
+    EXPECT_EQ(rowText(*list(), 99999), "user199999");
     // Sorting item by item inside the list takes minutes at this size.
     EXPECT_LT(elapsed, 5000);
 }

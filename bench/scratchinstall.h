@@ -1,0 +1,69 @@
+#pragma once
+// A scratch installation for the benchmarks, with `users` users: every one in usernams.ini and
+// pfile.ini, every second one in cpass.ini, every tenth in aprefs, disable and mcpass, and a
+// log line per user in each log.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/installdir.h"
+#include "platform/text1252.h"
+
+namespace dw::bench {
+
+class ScratchInstall {
+  public:
+    explicit ScratchInstall(long users)
+        : root_(std::filesystem::temp_directory_path() /
+                ("dw-bench-" + std::to_string(::getpid()) + "-" + std::to_string(users))),
+          dir_(root_, root_.string()) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "data");
+        std::filesystem::create_directories(root_ / "logs");
+        std::string names, passwords, everySecond, everyTenth, log;
+        for (long i = 0; i < users; ++i) {
+            const std::string name =
+                (i % 3 == 0 ? "user" : "User") + std::to_string(i * 7919 % users);
+            names += name + "\r\n";
+            passwords += upper1252(name) + "\xB5" + std::to_string(i * 20) + "\r\n";
+            if (i % 2 == 0) everySecond += name + "\r\n";
+            if (i % 10 == 0) everyTenth += name + "\r\n";
+            log += "01-05-2000   00:01:00   - User added - '" + name + "'\r\n";
+        }
+        write("data/usernams.ini", names);
+        write("data/pfile.ini", passwords);
+        write("data/cpass.ini", everySecond);
+        for (const char* file : {"data/aprefs.ini", "data/disable.ini", "data/mcpass.ini"}) {
+            write(file, everyTenth);
+        }
+        for (const char* file : {"logs/admin.txt", "logs/locker.txt", "logs/errorlog.txt"}) {
+            write(file, log);
+        }
+    }
+    ~ScratchInstall() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    ScratchInstall(const ScratchInstall&) = delete;
+    ScratchInstall& operator=(const ScratchInstall&) = delete;
+
+    const InstallDir& dir() const { return dir_; }
+
+  private:
+    void write(const char* relative, const std::string& bytes) const {
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path root_;
+    InstallDir dir_;
+};
+
+inline void userCounts(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace dw::bench
