@@ -132,6 +132,11 @@ Status UserDatabase::removePasswordLine(std::string_view name) {
 }
 
 Status UserDatabase::appendLine(UserFile file, std::string_view line) {
+    return appendLines(file, {std::string(line)});
+}
+
+Status UserDatabase::appendLines(UserFile file, const std::vector<std::string>& lines) {
+    if (lines.empty()) return Status::success();
     const Path path = pathOf(file);
     const Status failed = Status::failure(installFile(file), FileOperation::Write);
     if (!files_.exists(path)) {
@@ -141,15 +146,22 @@ Status UserDatabase::appendLine(UserFile file, std::string_view line) {
     }
 
     std::string content;
-    // A last line written without its end by another program must not swallow the new line.
-    if (auto in = files_.openRead(path); in && in->seekg(-1, std::ios::end)) {
-        const int last = in->get();
-        if (last != std::char_traits<char>::eof() && last != '\n' && last != '\r') {
-            content.append(kLineEnd);
+    // A last line written without its end by another program must not swallow the new line, so
+    // a file whose end cannot be read is not appended to.
+    if (files_.exists(path)) {
+        auto in = files_.openRead(path);
+        if (!in) return failed;
+        if (in->seekg(-1, std::ios::end)) {
+            const int last = in->get();
+            if (last != std::char_traits<char>::eof() && last != '\n' && last != '\r') {
+                content.append(kLineEnd);
+            }
         }
     }
-    content.append(line);
-    content.append(kLineEnd);
+    for (const std::string& line : lines) {
+        content.append(line);
+        content.append(kLineEnd);
+    }
 
     auto out = files_.openWrite(path, WriteMode::Append);
     if (!out) return failed;
@@ -186,6 +198,14 @@ Status UserDatabase::replacePasswordLine(std::string_view name, std::string_view
                                write(passwordLineBelongsTo(line, name) ? newLine : line);
                            }
                        });
+}
+
+Status UserDatabase::rewriteEach(UserFile file, bool createsMissing, const Producer& produce) {
+    WhenMissing whenMissing = WhenMissing::Fail;
+    if (isFlagFile(file)) {
+        whenMissing = createsMissing ? WhenMissing::TreatAsEmpty : WhenMissing::SkipUnchanged;
+    }
+    return rewriteFile(file, whenMissing, produce);
 }
 
 Status UserDatabase::rewrite(UserFile file, const std::vector<std::string>& prologue,

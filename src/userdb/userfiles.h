@@ -74,6 +74,8 @@ class UserDatabase {
     // Appends one line without a rewrite (the New User dialog's "Next"). A missing usernams.ini
     // or pfile.ini is a failure; a missing flag file is created.
     Status appendLine(UserFile file, std::string_view line);
+    // The same for several lines in one opening (nothing written when `lines` is empty).
+    Status appendLines(UserFile file, const std::vector<std::string>& lines);
     // Safe rewrite with `line` as the new first line and every old line after it. A missing
     // usernams.ini or pfile.ini is a failure (as for the two changes below).
     Status prependLine(UserFile file, std::string_view line);
@@ -90,10 +92,15 @@ class UserDatabase {
     Status rewrite(UserFile file, const std::vector<std::string>& prologue,
                    const Transform& transform, const std::vector<std::string>& epilogue);
 
+    // The safe rewrite with the caller producing every line: `produce` reads the current lines
+    // and writes the new ones. A missing flag file is created only when `createsMissing`, and is
+    // otherwise left missing; a missing usernams.ini or pfile.ini is a failure.
+    using Producer = std::function<void(const LineSource& lines, const LineSink& write)>;
+    Status rewriteEach(UserFile file, bool createsMissing, const Producer& produce);
+
     Path pathOf(UserFile file) const;
 
   private:
-    using Producer = std::function<void(const LineSource& lines, const LineSink& write)>;
     Status rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce);
 
     FileSystem& files_;

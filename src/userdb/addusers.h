@@ -1,0 +1,53 @@
+#pragma once
+// Adding many users as one change: the same files, lines and log lines as adding them one by
+// one with "&Next ->", but one append or one safe rewrite per file for the whole batch.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "logs/eventlogs.h"
+#include "userdb/adduser.h"
+#include "userdb/status.h"
+#include "userdb/userfiles.h"
+
+namespace dw {
+
+// The longest name and password the user editor's boxes take.
+inline constexpr std::size_t kMaxNameLength = 18;
+inline constexpr std::size_t kMaxPasswordLength = 18;
+
+enum class NewUserRefusal {
+    BlankName,        // the name is exactly empty (a name of blanks is a name)
+    NameTooLong,      // more than kMaxNameLength characters
+    NameHasControl,   // a control character; a line end would split the user's lines
+    PasswordTooLong,  // more than kMaxPasswordLength characters
+    AlreadyExists,    // usernams.ini lists the name, case aside
+    RepeatedInBatch,  // an earlier user of the same batch has the name, case aside
+};
+
+// The refusal that needs no file, if any: blank, too long, control characters.
+std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user);
+
+struct BatchRefusal {
+    std::size_t index;  // into the batch
+    NewUserRefusal reason;
+};
+
+struct AddUsersResult {
+    // Every refused user, in batch order; when there is any, nothing was written.
+    std::vector<BatchRefusal> refusals;
+    // A file failure (usernams.ini unreadable, a write failing); success otherwise.
+    Status status = Status::success();
+    bool added() const { return refusals.empty() && status.ok(); }
+};
+
+// Checks every user first and writes nothing when one is refused or usernams.ini or pfile.ini
+// is missing. Then appends all names to usernams.ini and all password lines to pfile.ini, each
+// in one opening; rewrites each flag file once for every user's rights (in the order aprefs,
+// disable, cpass, mcpass, repair); and appends one "User added" line per user in one opening.
+// A write that fails stops there, as for a single add: the files before it stay written and
+// no "User added" line is written.
+AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vector<NewUser>& users);
+
+}  // namespace dw
