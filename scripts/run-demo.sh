@@ -13,7 +13,8 @@ if [[ "${1:-}" == "--reset" ]]; then reset=yes; shift; fi
 
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "${JOBS:-$(nproc)}"
+# Only the program: the demo needs no tests.
+cmake --build --preset default --target doorwarden-admin -j "${JOBS:-$(nproc)}"
 
 if [[ $reset == yes ]]; then rm -rf "$demo"; fi
 if [[ ! -e "$demo/data/usernams.ini" ]]; then

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include "app/programwindows.h"
-#include "app/session.h"
 #include "platform/qtext1252.h"
 #include "platform/qtplatform.h"
+#include "platform/session.h"
 
 namespace {
 

@@ -5,7 +5,10 @@ namespace dw {
 ProgramWindows::ProgramWindows(Platform& platform, Session& session)
     : main_(platform, session),
       splash_(platform, session),
-      logIn_(platform, session, main_, splash_) {
+      logIn_(platform, session, main_, splash_),
+      dialogs_(main_) {
+    registerProgramDialogs(dialogs_, platform, session, main_);
+    main_.setDialogOpener(dialogs_);
     main_.hide();
     splash_.setMainWindow(&main_);
     QObject::connect(&splash_, &startup::passwordRequired, &logIn_, [this] { logIn_.show(); });

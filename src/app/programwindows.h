@@ -5,9 +5,10 @@
 
 #include <string_view>
 
-#include "app/session.h"
+#include "app/dialogregistry.h"
 #include "app/startup.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 #include "ui/gate/startUpPassForm.h"
 #include "ui/main/Main.h"
 
@@ -24,12 +25,15 @@ class ProgramWindows {
     Main& mainWindow() { return main_; }
     startup& splash() { return splash_; }
     startUpPassForm& logIn() { return logIn_; }
+    DialogRegistry& dialogs() { return dialogs_; }
 
   private:
     // The main window exists first: the log-in dialog hides it, and "Continue" shows it.
     Main main_;
     startup splash_;
     startUpPassForm logIn_;
+    // Declared last: the dialogs go before the main window they return to.
+    DialogRegistry dialogs_;
 };
 
 }  // namespace dw

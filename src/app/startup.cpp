@@ -2,15 +2,10 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include "app/startupsequence.h"
@@ -18,6 +13,8 @@
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
 #include "userdb/failuretext.h"
+#include "ui/common/centring.h"
+#include "ui/common/designfonts.h"
 
 // Resources compiled into a static library are registered by hand, outside any namespace.
 static void registerSplashPictures() {
@@ -26,37 +23,6 @@ static void registerSplashPictures() {
 
 namespace dw {
 namespace {
-
-QFont timesNewRoman(int pointSize, bool bold, bool italic) {
-    QFont font(QStringLiteral("Times New Roman"), pointSize);
-    // Where Times New Roman is missing: its metric twins first, then any serif face.
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("Nimbus Roman"), QStringLiteral("Times")});
-    font.setStyleHint(QFont::Serif);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-// A picture control: an SVG drawn at `size` pixels, sharp on high-density screens.
-QLabel* picture(const QString& objectName, const QString& resource, QSize size,
-                const QString& tooltip, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    const qreal ratio = parent->devicePixelRatioF();
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    label->setPixmap(pixmap);
-    label->setFixedSize(size);
-    label->setToolTip(tooltip);
-    label->setAccessibleName(tooltip);
-    return label;
-}
 
 QLabel* text(const QString& objectName, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -99,14 +65,16 @@ void startup::buildControls() {
     continueButton_ = new QPushButton(QStringLiteral("Continue"), this);
     continueButton_->setObjectName(QStringLiteral("command3d1"));
     continueButton_->setMinimumWidth(100);
+    // Enter presses the focused button; outside a dialog a button only does so when told.
+    continueButton_->setAutoDefault(true);
     connect(continueButton_, &QPushButton::clicked, this, &startup::command3d1_click);
 
     auto* pictures = new QVBoxLayout;
-    pictures->addWidget(picture(QStringLiteral("Image1"), QStringLiteral(":/splash/door.svg"),
-                                QSize(96, 144), QStringLiteral("A locked door"), this));
+    pictures->addWidget(svgPicture(QStringLiteral("Image1"), QStringLiteral(":/splash/door.svg"),
+                                   QSize(96, 144), QStringLiteral("A locked door"), this));
     pictures->addSpacing(8);
-    pictures->addWidget(picture(QStringLiteral("Image2"), QStringLiteral(":/splash/keys.svg"),
-                                QSize(96, 48), QStringLiteral("A ring of keys"), this));
+    pictures->addWidget(svgPicture(QStringLiteral("Image2"), QStringLiteral(":/splash/keys.svg"),
+                                   QSize(96, 48), QStringLiteral("A ring of keys"), this));
     pictures->addStretch();
 
     auto* texts = new QVBoxLayout;
@@ -211,10 +179,7 @@ void startup::closeEvent(QCloseEvent* event) {
 
 void startup::centreOnScreen() {
     adjustSize();
-    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target == nullptr) return;
-    const QRect area = target->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    dw::centreOnScreen(*this);
 }
 
 void startup::endProgram() {

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <string_view>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 
 class QCloseEvent;
 class QPushButton;

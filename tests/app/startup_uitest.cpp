@@ -268,6 +268,18 @@ TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWind
     EXPECT_LT(logged, files.indexOf("read delete.ini"));
 }
 
+TEST_F(SplashTest, EnterPressesTheFocusedContinueButton) {
+    splash.Form_Load("");
+    ASSERT_TRUE(splash.isVisible());
+    auto* button = splash.findChild<QPushButton*>(QStringLiteral("command3d1"));
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(install.read("logs/admin.txt"), std::string(kOpenedLine));
+}
+
 TEST_F(SplashTest, MissingDeleteIniAtContinueIsRecreatedOnceAndTheProgramGoesOn) {
     install.remove(InstallFile::ConfirmDelete);
     splash.Form_Load("");

@@ -1,12 +1,12 @@
 #include "ui/editor/newUserForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
+#include "ui/common/dialogkeys.h"
 #include "userdb/adduser.h"
 #include "userdb/userfiles.h"
 
@@ -26,11 +26,14 @@ const editor::ToolTips kToolTips{
 
 }  // namespace
 
-newUserForm::newUserForm(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
-    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+newUserForm::newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                         QWidget* parent)
+    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("newUserForm"));
     setWindowTitle(QStringLiteral("New User"));
-    setModal(false);
     boxes_ = editor::buildUserBoxes(*this, kToolTips);
     saveButton_ = editor::makeButton(
         *this, "saveButton", QStringLiteral("&Next ->"),
@@ -49,45 +52,33 @@ newUserForm::newUserForm(Platform& platform, Session& session, QWidget& mainWind
     connect(doneButton_, &QPushButton::clicked, this, &newUserForm::doneButton_click);
     connect(cancelButton_, &QPushButton::clicked, this, &newUserForm::cancelButton_click);
     // Enter runs Next, never Done, wherever the focus is.
-    new editor::DialogKeys(
+    new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { cancelButton_click(); });
 
-    Form_Load();
+    loadNow();
 }
 
 void newUserForm::setUserName(const QString& name) {
     boxes_.userName->setText(name);  // the box keeps its first 18 characters
 }
 
-void newUserForm::setVisible(bool visible) {
-    const bool opening = visible && !isVisible();
-    QDialog::setVisible(visible);
-    if (opening) form_activate();
-}
-
 void newUserForm::reject() {
     cancelButton_click();
-}
-
-void newUserForm::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    event->accept();
 }
 
 void newUserForm::Form_Load() {
     clearTextBoxes();
     editor::showRights(boxes_, Rights{});
-    editor::sizeAndCentre(*this);
+    editor::fixDialogSize(*this);
 }
 
 void newUserForm::form_activate() {
     boxes_.userName->setFocus();
 }
 
+// The close box unloads the dialog: the next showing loads it with the initial states.
 void newUserForm::Form_Unload() {
     cancelButton_click();
-    // The close box destroys the dialog; the next showing starts from the initial states.
-    Form_Load();
 }
 
 void newUserForm::cancelButton_click() {

@@ -7,13 +7,12 @@
 // put back exactly as a newly created one (initial check states, empty boxes, centred), and the
 // object itself stays, so the main window can keep holding the one instance it made.
 //
-// The main window disables itself before it shows the dialog. Pass it as `mainWindow` and not as
-// `parent`: a disabled parent would disable this window too.
+// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// never as `parent`: a disabled parent would disable this window too.
 
-#include <QDialog>
-
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
+#include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
 #include "userdb/adduser.h"
 
@@ -21,31 +20,28 @@ class QPushButton;
 
 namespace dw {
 
-class newUserForm : public QDialog {
+class newUserForm : public ProgramDialog {
     Q_OBJECT
   public:
-    newUserForm(Platform& platform, Session& session, QWidget& mainWindow,
+    newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                 QWidget* parent = nullptr);
 
     // Paste: the name box takes the text as given, cut to its 18 characters. The text meets the
     // same tests as a typed name when the user is created.
     void setUserName(const QString& name);
 
-    void setVisible(bool visible) override;
-
   public slots:
     void reject() override;  // Esc, wherever the focus is
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Load() override;
+    void form_activate() override;
+    void Form_Unload() override;
 
   private:
-    void Form_Load();
-    void form_activate();
     void saveButton_click();
     void doneButton_click();
     void cancelButton_click();
-    void Form_Unload();
 
     // Validates and, when everything passes, writes the user; false when nothing or only part
     // was written.
@@ -56,7 +52,7 @@ class newUserForm : public QDialog {
 
     Platform& platform_;
     Session& session_;
-    QWidget& mainWindow_;
+    MainWindowLink& mainWindow_;
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* doneButton_ = nullptr;

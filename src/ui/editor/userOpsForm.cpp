@@ -1,13 +1,13 @@
 #include "ui/editor/userOpsForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
+#include "ui/common/dialogkeys.h"
 #include "userdb/edituser.h"
 #include "userdb/userfiles.h"
 #include "userdb/userrights.h"
@@ -39,11 +39,14 @@ bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name
 
 }  // namespace
 
-userOpsForm::userOpsForm(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
-    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+userOpsForm::userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                         QWidget* parent)
+    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("userOpsForm"));
     setWindowTitle(QStringLiteral("User Options"));
-    setModal(false);
     boxes_ = editor::buildUserBoxes(*this, kToolTips);
     saveButton_ = editor::makeButton(*this, "saveButton", QStringLiteral("&Save"),
                                      QStringLiteral("Save the current options."), 1650);
@@ -57,40 +60,31 @@ userOpsForm::userOpsForm(Platform& platform, Session& session, QWidget& mainWind
     connect(command3d2_, &QPushButton::clicked, this, &userOpsForm::command3d2_click);
     // Any edit raises the box's mark, even one that restores the earlier text.
     connect(boxes_.userName, &QLineEdit::textChanged, this, [this] { nameChanged_ = true; });
+    // A stored name longer than the typing limit was shown whole; once shortened, the limit
+    // follows it back down to 18.
+    connect(boxes_.userName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        boxes_.userName->setMaxLength(
+            std::max(editor::kMaxTypedLength, static_cast<int>(text.size())));
+    });
     connect(boxes_.userPass, &QLineEdit::textChanged, this, [this] { passChanged_ = true; });
     connect(boxes_.userConfirm, &QLineEdit::textChanged, this, [this] { confirmChanged_ = true; });
-    new editor::DialogKeys(
+    new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { command3d2_click(); });
 
-    Form_Load();
-}
-
-void userOpsForm::setVisible(bool visible) {
-    if (!visible || isVisible()) {
-        QDialog::setVisible(visible);
-        return;
-    }
-    // The user is loaded before the dialog appears, so a user that is gone is reported without
-    // the dialog ever showing.
-    if (!form_activate()) return;
-    QDialog::setVisible(true);
-    boxes_.userName->setFocus();
+    loadNow();
 }
 
 void userOpsForm::reject() {
     command3d2_click();
 }
 
-void userOpsForm::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    event->accept();
-}
-
 void userOpsForm::Form_Load() {
-    editor::sizeAndCentre(*this);
+    editor::fixDialogSize(*this);
 }
 
-bool userOpsForm::form_activate() {
+// The user is loaded before the dialog appears, so a user that is gone is reported without the
+// dialog ever showing.
+bool userOpsForm::mayOpen() {
     const UserDatabase database(platform_.files, session_.installDir);
     const auto names = database.readLines(UserFile::Names);
     if (!names) {
@@ -106,7 +100,7 @@ bool userOpsForm::form_activate() {
         editor::returnToMainWindow(*this, mainWindow_);
         return false;
     }
-    boxes_.userName->setText(fromCp1252(user));
+    editor::showStoredName(*boxes_.userName, fromCp1252(user));
     boxes_.userPass->setText(kPasswordPlaceholder);
     boxes_.userConfirm->setText(kConfirmPlaceholder);
     Rights rights;
@@ -126,9 +120,13 @@ void userOpsForm::command3d2_click() {
     editor::returnToMainWindow(*this, mainWindow_);
 }
 
+void userOpsForm::form_activate() {
+    boxes_.userName->setFocus();
+}
+
+// The close box unloads the dialog: the next showing loads it afresh.
 void userOpsForm::Form_Unload() {
     command3d2_click();
-    Form_Load();  // the close box destroys the dialog; the next one is created afresh
 }
 
 void userOpsForm::saveButton_click() {
@@ -163,7 +161,7 @@ bool userOpsForm::renameUser() {
         platform_.messages.warn(
             QStringLiteral("That user already exists.  Please choose a different name."),
             editor::kUserExistsTitle);
-        boxes_.userName->setText(fromCp1252(oldName));
+        editor::showStoredName(*boxes_.userName, fromCp1252(oldName));
         boxes_.userName->setFocus();
         return false;
     }

@@ -7,42 +7,41 @@
 // does not match the other. Cancel, Esc and the close box leave without writing anything; the
 // object stays for the next opening, which reloads every box.
 //
-// The main window disables itself before it shows the dialog. Pass it as `mainWindow` and not as
-// `parent`: a disabled parent would disable this window too.
+// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// never as `parent`: a disabled parent would disable this window too.
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
+#include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
 
 class QPushButton;
 
 namespace dw {
 
-class userOpsForm : public QDialog {
+class userOpsForm : public ProgramDialog {
     Q_OBJECT
   public:
-    userOpsForm(Platform& platform, Session& session, QWidget& mainWindow,
+    userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                 QWidget* parent = nullptr);
-
-    void setVisible(bool visible) override;
 
   public slots:
     void reject() override;  // Esc, wherever the focus is
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Load() override;
+    // Loads the user before the dialog appears; false (after telling the administrator) when
+    // the user cannot be shown, and the dialog stays hidden.
+    bool mayOpen() override;
+    void form_activate() override;
+    void Form_Unload() override;
 
   private:
-    void Form_Load();
-    // Loads the user; false (after telling the administrator) when the user cannot be shown.
-    bool form_activate();
     void saveButton_click();
     void command3d2_click();
-    void Form_Unload();
 
     // Each step of Save; false when it stopped (the steps before it stay written).
     bool renameUser();
@@ -51,7 +50,7 @@ class userOpsForm : public QDialog {
 
     Platform& platform_;
     Session& session_;
-    QWidget& mainWindow_;
+    MainWindowLink& mainWindow_;
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* command3d2_ = nullptr;

@@ -6,21 +6,17 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/qtext1252.h"
+#include "ui/common/twips.h"
 #include "ui/passwordecho.h"
 #include "userdb/userfiles.h"
 
 namespace dw::editor {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int kMaxBoxLength = 18;
 
 // Inside the "User Info" frame: a caption at the left, its box to the right.
 constexpr int kCaptionLeft = 120;
@@ -43,11 +39,11 @@ QLineEdit* addTextRow(QGroupBox& frame, int row, const char* labelName, const QS
     const int top = kFirstRowTop + row * kRowStep;
     auto* label = new QLabel(caption, &frame);
     label->setObjectName(QString::fromLatin1(labelName));
-    label->setGeometry(twips(kCaptionLeft, top, kCaptionWidth, kRowHeight));
+    label->setGeometry(twipsRect(kCaptionLeft, top, kCaptionWidth, kRowHeight));
     auto* box = new QLineEdit(&frame);
     box->setObjectName(QString::fromLatin1(boxName));
-    box->setGeometry(twips(kBoxLeft, top, kBoxWidth, kRowHeight));
-    box->setMaxLength(kMaxBoxLength);
+    box->setGeometry(twipsRect(kBoxLeft, top, kBoxWidth, kRowHeight));
+    box->setMaxLength(kMaxTypedLength);
     box->setToolTip(toolTip);
     label->setBuddy(box);  // the caption names the box for assistive technology
     return box;
@@ -58,7 +54,7 @@ QCheckBox* addCheckRow(QGroupBox& frame, int row, const char* objectName, const 
     auto* box = new QCheckBox(caption, &frame);
     box->setObjectName(QString::fromLatin1(objectName));
     box->setGeometry(
-        twips(kCheckLeft, kFirstCheckTop + row * kCheckStep, kCheckWidth, kCheckHeight));
+        twipsRect(kCheckLeft, kFirstCheckTop + row * kCheckStep, kCheckWidth, kCheckHeight));
     box->setToolTip(toolTip);
     return box;
 }
@@ -69,16 +65,11 @@ bool isControlCharacter(QChar c) {
 
 }  // namespace
 
-QRect twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-            height / kTwipsPerPixel};
-}
-
 UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips) {
     UserBoxes boxes;
     boxes.userInfo = new QGroupBox(QStringLiteral("User Info"), &dialog);
     boxes.userInfo->setObjectName(QStringLiteral("Frame1"));
-    boxes.userInfo->setGeometry(twips(120, 120, 4455, 1575));
+    boxes.userInfo->setGeometry(twipsRect(120, 120, 4455, 1575));
     boxes.userName =
         addTextRow(*boxes.userInfo, 0, "Label1", QStringLiteral("Name:"), "userName", tips.name);
     boxes.userPass = addTextRow(*boxes.userInfo, 1, "Label2", QStringLiteral("Password:"),
@@ -90,7 +81,7 @@ UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips) {
 
     boxes.userOptions = new QGroupBox(QStringLiteral("User Options"), &dialog);
     boxes.userOptions->setObjectName(QStringLiteral("Frame2"));
-    boxes.userOptions->setGeometry(twips(120, 1785, 4455, 1920));
+    boxes.userOptions->setGeometry(twipsRect(120, 1785, 4455, 1920));
     QGroupBox& options = *boxes.userOptions;
     boxes.isAdmin =
         addCheckRow(options, 0, "isAdmin", QStringLiteral("&Administrator"), tips.administrator);
@@ -127,46 +118,22 @@ QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& 
     button->setObjectName(QString::fromLatin1(objectName));
     button->setToolTip(toolTip);
     button->setAutoDefault(false);  // Enter belongs to the dialog, see DialogKeys
-    button->setGeometry(twips(left, kButtonTop, kButtonWidth, kButtonHeight));
+    button->setGeometry(twipsRect(left, kButtonTop, kButtonWidth, kButtonHeight));
     return button;
 }
 
-void sizeAndCentre(QDialog& dialog) {
-    dialog.setFixedSize(twips(0, 0, kDialogWidth, kDialogHeight).size());
-    const QScreen* screen = dialog.screen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    const QSize frame = dialog.frameGeometry().size();
-    dialog.move(area.left() + (area.width() - frame.width()) / 2,
-                area.top() + (area.height() - frame.height()) / 2);
+void fixDialogSize(QDialog& dialog) {
+    dialog.setFixedSize(twipsSize(kDialogWidth, kDialogHeight));
 }
 
-DialogKeys::DialogKeys(QDialog& dialog, std::function<void()> onEnter,
-                       std::function<void()> onEscape)
-    : QObject(&dialog), onEnter_(std::move(onEnter)), onEscape_(std::move(onEscape)) {
-    dialog.installEventFilter(this);
-    for (QWidget* child : dialog.findChildren<QWidget*>()) child->installEventFilter(this);
+void showStoredName(QLineEdit& box, const QString& name) {
+    box.setMaxLength(std::max(kMaxTypedLength, static_cast<int>(name.size())));
+    box.setText(name);
 }
 
-bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        onEnter_();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        onEscape_();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void returnToMainWindow(QDialog& dialog, QWidget& mainWindow) {
-    mainWindow.setEnabled(true);
+void returnToMainWindow(QDialog& dialog, MainWindowLink& mainWindow) {
     dialog.hide();
-    mainWindow.raise();
-    mainWindow.activateWindow();
+    mainWindow.returnFromDialog();
 }
 
 std::optional<QString> whyNameCannotBeStored(const QString& name) {

@@ -3,15 +3,13 @@
 // the layout in twips, the keys the dialog sees before its controls, the way back to the main
 // window, and the tests a name or a password must pass before it reaches the files.
 
-#include <QObject>
-#include <QRect>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
+#include "ui/common/mainwindowlink.h"
 #include "userdb/failuretext.h"
 #include "userdb/status.h"
 #include "userdb/userrights.h"
@@ -26,8 +24,11 @@ class QWidget;
 
 namespace dw::editor {
 
-// Geometry is laid out in twips, as the product's dialogs always were: 15 twips = 1 pixel.
-QRect twips(int left, int top, int width, int height);
+// The most characters the administrator can type into a name or password box.
+inline constexpr int kMaxTypedLength = 18;
+// Shows `name` whole in a box whose typing limit it may exceed; the limit then stays at the
+// name's length, so that typing can shorten the name but never lengthen it beyond 18.
+void showStoredName(QLineEdit& box, const QString& name);
 
 // The size of the dialog's client area, in twips.
 inline constexpr int kDialogWidth = 4695;
@@ -73,27 +74,12 @@ QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& 
 // Tab order: the name and password boxes, the right check boxes, then `after` in order.
 void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after);
 
-// Gives the dialog its fixed size and puts it in the middle of its screen.
-void sizeAndCentre(QDialog& dialog);
+// Gives the dialog its fixed size. The dialog base centres it when it shows after a load.
+void fixDialogSize(QDialog& dialog);
 
-// Enter and Esc reach the dialog before any of its controls: Enter runs the default command and
-// Esc the cancel command, whichever control has the focus. A button with the focus therefore
-// never takes Enter for itself.
-class DialogKeys : public QObject {
-  public:
-    DialogKeys(QDialog& dialog, std::function<void()> onEnter, std::function<void()> onEscape);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    std::function<void()> onEnter_;
-    std::function<void()> onEscape_;
-};
-
-// Every way out of a dialog: the main window is enabled, the dialog hidden, and the main window
-// made the active window again, which makes it reload its list and counts.
-void returnToMainWindow(QDialog& dialog, QWidget& mainWindow);
+// Every way out of a dialog: the dialog is hidden and the main window enabled, given the focus
+// and reloaded.
+void returnToMainWindow(QDialog& dialog, MainWindowLink& mainWindow);
 
 // Why `name` cannot be written as a user name, or nullopt when it can. The files hold one name
 // a line, a password line splits at the separator, and every file is Windows-1252.

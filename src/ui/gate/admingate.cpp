@@ -2,34 +2,25 @@
 
 #include "ui/passwordecho.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
+#include "ui/common/designfonts.h"
+#include "ui/common/dialogkeys.h"
+#include "ui/common/twips.h"
 #include "userdb/adminlogin.h"
 #include "userdb/failuretext.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-            height / kTwipsPerPixel};
-}
 
 const QString kAdminFileMissing =
     QStringLiteral("A required file is missing.  Click OK to try to repair the problem.");
@@ -46,17 +37,21 @@ const QString kPfileErrorTitle = QStringLiteral("PFILE.INI Error");
 
 }  // namespace
 
-AdminGate::AdminGate(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
-    : QDialog(parent), platform_(platform), session_(session), mainWindow_(mainWindow) {
+AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                     QWidget* parent)
+    // The activation waits until the showing is complete: whoever showed the dialog goes on
+    // first, and the dialog is on screen before any message of the activation.
+    : ProgramDialog(Closing::HideAndStayLoaded, Activation::Queued, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Enter Password"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
-    setFixedSize(kWidthTwips / kTwipsPerPixel, kHeightTwips / kTwipsPerPixel);
+    setFont(msSansSerif(8));
+    setFixedSize(twipsSize(kWidthTwips, kHeightTwips));
     buildControls();
-    installKeyPreview();
-    centreOnScreen();
+    // The dialog sees every key before its controls, the name box's drop-down list included.
+    new DialogKeys(
+        *this, [this] { Command3d1_Click(); }, [this] { Command3d2_Click(); });
 }
 
 void AdminGate::buildControls() {
@@ -64,7 +59,7 @@ void AdminGate::buildControls() {
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setWordWrap(true);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label1_->setGeometry(twips(120, 120, 2655, 495));
+    label1_->setGeometry(twipsRect(120, 120, 2655, 495));
 
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -74,28 +69,28 @@ void AdminGate::buildControls() {
     combo1_->setCompleter(nullptr);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->setDuplicatesEnabled(true);
-    combo1_->setGeometry(twips(120, 600, 2655, 315));
+    combo1_->setGeometry(twipsRect(120, 600, 2655, 315));
     label1_->setBuddy(combo1_);
 
     label2_ = new QLabel(QStringLiteral("Password:"), this);
     label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(twips(120, 960, 855, 255));
+    label2_->setGeometry(twipsRect(120, 960, 855, 255));
 
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("password"));
     echoAsStars(*password_);
-    password_->setGeometry(twips(120, 1200, 2655, 315));
+    password_->setGeometry(twipsRect(120, 1200, 2655, 315));
     label2_->setBuddy(password_);
 
     command3d2_ = new QPushButton(QStringLiteral("E&xit"), this);
     command3d2_->setObjectName(QStringLiteral("Command3d2"));
     command3d2_->setAutoDefault(false);
-    command3d2_->setGeometry(twips(120, 1680, 975, 375));
+    command3d2_->setGeometry(twipsRect(120, 1680, 975, 375));
 
     command3d1_ = new QPushButton(QStringLiteral("&OK"), this);
     command3d1_->setObjectName(QStringLiteral("Command3d1"));
     command3d1_->setDefault(true);
-    command3d1_->setGeometry(twips(1800, 1680, 975, 375));
+    command3d1_->setGeometry(twipsRect(1800, 1680, 975, 375));
 
     setTabOrder(combo1_, password_);
     setTabOrder(password_, command3d1_);
@@ -105,56 +100,10 @@ void AdminGate::buildControls() {
     connect(command3d2_, &QPushButton::clicked, this, &AdminGate::Command3d2_Click);
 }
 
-// The dialog sees every key before its controls: the combo box's field and its drop-down list
-// would otherwise keep Enter and Esc for themselves.
-void AdminGate::installKeyPreview() {
-    combo1_->view();  // creates the drop-down list, so that it is watched too
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-}
-
-bool AdminGate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            combo1_->hidePopup();
-            if (key == Qt::Key_Escape) {
-                Command3d2_Click();
-            } else {
-                Command3d1_Click();
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void AdminGate::centreOnScreen() {
-    const QRect area = screen()->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-}
-
-void AdminGate::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;  // restored by the window system, not shown again
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-    // The activation runs after the dialog is on screen, once for this showing.
-    activatePending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (activatePending_) form_activate();
-        },
-        Qt::QueuedConnection);
-}
-
+// The showing that follows centres the dialog.
 void AdminGate::Form_Load() {
-    mainWindow_.hide();
+    mainWindow_.hideMainWindow();
     clearEntries();
-    centreOnScreen();
 }
 
 void AdminGate::clearEntries() {
@@ -164,7 +113,7 @@ void AdminGate::clearEntries() {
 }
 
 void AdminGate::form_activate() {
-    activatePending_ = false;
+    dropQueuedActivation();
     beforeActivate();
     combo1_->setFocus();
     const AdminList list = fillAdminList();
@@ -255,9 +204,8 @@ void AdminGate::reject() {
     Command3d2_Click();
 }
 
-void AdminGate::closeEvent(QCloseEvent* event) {
+void AdminGate::Form_Unload() {
     if (!platform_.programEnd.ended()) endProgram();
-    event->accept();
 }
 
 void AdminGate::endProgram() {
@@ -265,10 +213,7 @@ void AdminGate::endProgram() {
 }
 
 void AdminGate::showMainWindow() {
-    mainWindow_.setEnabled(true);
-    mainWindow_.show();
-    mainWindow_.raise();
-    mainWindow_.activateWindow();
+    mainWindow_.returnFromDialog();
 }
 
 }  // namespace dw

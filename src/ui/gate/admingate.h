@@ -3,13 +3,14 @@
 // dialog (frmALock): a name box filled from aprefs.ini, a password box, OK and Exit. Only a
 // listed administrator whose password matches pfile.ini gets in; every failure ends the program.
 
-#include <QDialog>
 #include <QString>
 #include <optional>
 #include <string>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
+#include "ui/common/mainwindowlink.h"
+#include "ui/common/programdialog.h"
 #include "userdb/status.h"
 
 class QComboBox;
@@ -19,7 +20,7 @@ class QPushButton;
 
 namespace dw {
 
-class AdminGate : public QDialog {
+class AdminGate : public ProgramDialog {
     Q_OBJECT
   public:
     // Size of the dialog's client area in twips (15 twips = 1 pixel).
@@ -28,17 +29,19 @@ class AdminGate : public QDialog {
 
     // Runs each time the dialog is shown (once per showing, queued after the show); public so
     // that tests can run it at a moment of their choosing.
-    void form_activate();
+    void form_activate() override;
     // OK and Enter.
     void Command3d1_Click();
     // Exit and Esc.
     void Command3d2_Click();
 
   protected:
-    AdminGate(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent);
+    AdminGate(Platform& platform, Session& session, MainWindowLink& mainWindow, QWidget* parent);
 
     // Runs on the first showing, before the dialog appears.
-    virtual void Form_Load();
+    void Form_Load() override;
+    // The close box ends the program.
+    void Form_Unload() override;
     // Runs at the start of every activation, before the list is filled.
     virtual void beforeActivate() {}
     // A successful log-in: the dialog is already hidden.
@@ -53,11 +56,8 @@ class AdminGate : public QDialog {
 
     Platform& platform_;
     Session& session_;
-    QWidget& mainWindow_;
+    MainWindowLink& mainWindow_;
 
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Esc reaches QDialog as reject(): it is Exit, never a silent hide.
     void reject() override;
 
@@ -65,8 +65,6 @@ class AdminGate : public QDialog {
     enum class AdminList { Filled, Empty, Failed };
 
     void buildControls();
-    void installKeyPreview();
-    void centreOnScreen();
     AdminList fillAdminList();
     bool repairAdminFile();
     // Tells the administrator which file failed, then ends the program.
@@ -78,9 +76,6 @@ class AdminGate : public QDialog {
     QLineEdit* password_ = nullptr;
     QPushButton* command3d2_ = nullptr;
     QPushButton* command3d1_ = nullptr;
-
-    bool loaded_ = false;
-    bool activatePending_ = false;
 };
 
 }  // namespace dw

@@ -5,14 +5,15 @@
 
 namespace dw {
 
-frmALock::frmALock(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent)
+frmALock::frmALock(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                   QWidget* parent)
     : AdminGate(platform, session, mainWindow, parent) {
     setObjectName(QStringLiteral("frmALock"));
 }
 
 // Each locking starts with the main window out of sight and nothing left from the last log-in.
 void frmALock::beforeActivate() {
-    mainWindow_.hide();
+    mainWindow_.hideMainWindow();
     clearEntries();
 }
 
@@ -28,7 +29,7 @@ QString frmALock::pfileMissingText() const {
 }
 
 void frmALock::endProgram() {
-    mainWindow_.hide();
+    mainWindow_.hideMainWindow();
     AdminGate::endProgram();
 }
 

@@ -9,7 +9,8 @@ namespace dw {
 class frmALock : public AdminGate {
     Q_OBJECT
   public:
-    frmALock(Platform& platform, Session& session, QWidget& mainWindow, QWidget* parent = nullptr);
+    frmALock(Platform& platform, Session& session, MainWindowLink& mainWindow,
+             QWidget* parent = nullptr);
 
   protected:
     void beforeActivate() override;

@@ -5,7 +5,7 @@
 
 namespace dw {
 
-startUpPassForm::startUpPassForm(Platform& platform, Session& session, QWidget& mainWindow,
+startUpPassForm::startUpPassForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                                  QWidget& splash, QWidget* parent)
     : AdminGate(platform, session, mainWindow, parent), splash_(splash) {
     setObjectName(QStringLiteral("startUpPassForm"));

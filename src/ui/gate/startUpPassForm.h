@@ -9,8 +9,8 @@ namespace dw {
 class startUpPassForm : public AdminGate {
     Q_OBJECT
   public:
-    startUpPassForm(Platform& platform, Session& session, QWidget& mainWindow, QWidget& splash,
-                    QWidget* parent = nullptr);
+    startUpPassForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                    QWidget& splash, QWidget* parent = nullptr);
 
   protected:
     void Form_Load() override;

@@ -1,9 +1,5 @@
 #include "ui/main/Main.h"
 
-#include "ui/editor/newUserForm.h"
-#include "ui/editor/userOpsForm.h"
-#include "ui/gate/frmALock.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -12,12 +8,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShortcut>
 
+#include "ui/common/centring.h"
+#include "ui/common/twips.h"
 #include "ui/main/loglabel.h"
 #include "ui/main/toolbarpicture.h"
-#include "ui/main/twips.h"
 
 // The toolbar drawings live in a static library; their resources must be registered by hand.
 static void registerMainIcons() {
@@ -30,43 +26,6 @@ namespace {
 // The client area below the menu bar, in twips.
 constexpr int kClientWidth = 6105;
 constexpr int kClientHeight = 4095;
-
-struct CountRow {
-    const char* captionName;
-    QString caption;
-    const char* countName;
-    QString captionTip;
-    QString countTip;
-};
-
-QLabel* makeLabel(const char* name, const QString& text, const QString& tip, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setToolTip(tip);
-    return label;
-}
-
-QGridLayout* countGrid(QGroupBox* frame) {
-    auto* grid = new QGridLayout(frame);
-    grid->setContentsMargins(8, 2, 8, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(0);
-    grid->setColumnStretch(1, 1);
-    return grid;
-}
-
-// A caption and its count on one row. The caption is the count's buddy, so that assistive
-// technology reads the count as the number it is, labelled by the caption.
-QLabel* addCountRow(QGridLayout* grid, const CountRow& row, const QString& initial,
-                    QLabel* caption) {
-    const int rowIndex = grid->rowCount();
-    auto* count = makeLabel(row.countName, initial, row.countTip, grid->parentWidget());
-    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption->setBuddy(count);
-    grid->addWidget(caption, rowIndex, 0);
-    grid->addWidget(count, rowIndex, 1);
-    return count;
-}
 
 }  // namespace
 
@@ -83,7 +42,7 @@ Main::Main(Platform& platform, Session& session, QWidget* parent)
     buildWindow();
     connectCommands();
     qApp->installEventFilter(this);
-    centreOnScreen();
+    centreOnScreen(*this);
 }
 
 Main::~Main() {
@@ -119,66 +78,6 @@ void Main::buildUserList(QWidget* client) {
     hoverRules_.insert(userList_->viewport(), Hover::AllBlue);
 }
 
-QGroupBox* Main::buildUserStatistics(QWidget* client) {
-    auto* frame = new QGroupBox(QStringLiteral("User Statistics"), client);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    QGridLayout* grid = countGrid(frame);
-    const QString users = QStringLiteral("Total Number of Users.");
-    const QString admins = QStringLiteral("Total Number of Administrators.");
-    const QString disabled = QStringLiteral("Total Number of Disabled Users.");
-    const QString canChange =
-        QStringLiteral("Total umber of Users That Can Change Their Password.");
-    const QString mustChange =
-        QStringLiteral("Total Number of Users That Will Be Forced to Change Their Passwords.");
-    const CountRow rows[] = {
-        {"totalUsersLabel", QStringLiteral("Total Users:"), "userNumber", users, users},
-        {"Label1", QStringLiteral("Total Administrators:"), "adminNumber", admins, admins},
-        {"Label2", QStringLiteral("Disabled Users:"), "disabledNumber", disabled, disabled},
-        {"Label3", QStringLiteral("Users that can change password:"), "cpassNumber", canChange,
-         canChange},
-        {"Label4", QStringLiteral("Users that must change password:"), "mcpassNumber", mustChange,
-         mustChange},
-    };
-    QLabel** counts[] = {&userNumber_, &adminNumber_, &disabledNumber_, &cpassNumber_,
-                         &mcpassNumber_};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        QLabel* caption =
-            makeLabel(rows[i].captionName, rows[i].caption, rows[i].captionTip, frame);
-        *counts[i] = addCountRow(grid, rows[i], QStringLiteral("0"), caption);
-        // Pointing at a user count or its caption returns the log labels to blue.
-        for (QLabel* label : {caption, *counts[i]}) {
-            label->setMouseTracking(true);
-            hoverRules_.insert(label, Hover::AllBlue);
-        }
-    }
-    return frame;
-}
-
-QGroupBox* Main::buildLogStatistics(QWidget* client) {
-    auto* frame = new QGroupBox(QStringLiteral("Log Statistics"), client);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    QGridLayout* grid = countGrid(frame);
-    const QString admin = QStringLiteral("Total Number of Administrator Log Events.");
-    const QString errors = QStringLiteral("Total Number of Error Log Events.");
-    const CountRow rows[] = {
-        {"Label5", QStringLiteral("Login  Events:"), "startNumber",
-         QStringLiteral("Total Number of Login Events."),
-         QStringLiteral("Total Number of Startup Log Events.")},
-        {"Label6", QStringLiteral("Admin Log Events:"), "adminLNumber", admin, admin},
-        {"Label7", QStringLiteral("Error Log Events:"), "errorNumber", errors, errors},
-    };
-    QLabel** counts[] = {&startNumber_, &adminLNumber_, &errorNumber_};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        auto* caption = new LogLabel(QString::fromLatin1(rows[i].captionName), rows[i].caption,
-                                     rows[i].captionTip, frame);
-        caption->setMouseTracking(true);
-        hoverRules_.insert(caption, Hover::Highlight);
-        logLabels_[i] = caption;
-        *counts[i] = addCountRow(grid, rows[i], QStringLiteral("-1"), caption);
-    }
-    return frame;
-}
-
 void Main::buildPictures(QWidget* client) {
     struct PictureRow {
         const char* name;
@@ -186,24 +85,26 @@ void Main::buildPictures(QWidget* client) {
         const char* drawing;
         const char* tip;
         void (Main::*command)();
-        bool ready;  // whether the command works in this build
+        std::optional<DialogId> dialog;  // the dialog the command opens, if any
     };
     const PictureRow rows[] = {
-        {"Image1", 120, ":/main/icons/newuser.svg", "New...", &Main::newCommand, true},
-        {"Image2", 1200, ":/main/icons/openuser.svg", "Open...", &Main::openCommand, true},
-        {"Image3", 2280, ":/main/icons/deleteuser.svg", "Delete...", &Main::deleteCommand, true},
+        {"Image1", 120, ":/main/icons/newuser.svg", "New...", &Main::newCommand, DialogId::NewUser},
+        {"Image2", 1200, ":/main/icons/openuser.svg", "Open...", &Main::openCommand,
+         DialogId::UserOptions},
+        {"Image3", 2280, ":/main/icons/deleteuser.svg", "Delete...", &Main::deleteCommand, {}},
         {"Image4", 3360, ":/main/icons/preferences.svg", "Preferences...",
-         &Main::preferencesCommand, false},
-        {"Image5", 4320, ":/main/icons/logs.svg", "Logs...", &Main::logsDialogCommand, false},
+         &Main::preferencesCommand, DialogId::Preferences},
+        {"Image5", 4320, ":/main/icons/logs.svg", "Logs...", &Main::logsDialogCommand,
+         DialogId::Logs},
         {"Picture1", 5280, ":/main/icons/lock.svg", "Lock Administration.", &Main::lockCommand,
-         true},
+         DialogId::Lock},
     };
     for (const PictureRow& row : rows) {
         auto* picture = new ToolbarPicture(
             QString::fromLatin1(row.name), QPoint(row.leftTwips, 120),
             QString::fromLatin1(row.drawing), QString::fromLatin1(row.tip), client);
-        picture->setEnabled(row.ready);
         connect(picture, &QAbstractButton::clicked, this, row.command);
+        if (row.dialog) dialogCommands_.emplace_back(picture, *row.dialog);
     }
 }
 
@@ -231,10 +132,14 @@ void Main::connectCommands() {
     for (const auto& [action, command] : commands)
         connect(action, &QAction::triggered, this, command);
 
-    // The dialogs behind these commands are not part of this build yet.
-    for (QAction* pending : {m.bkupMenu, m.restoreMenu, m.mnuCheckDB, m.prefsMenu, m.aboutMenu}) {
-        pending->setEnabled(false);
-    }
+    const std::pair<QAction*, DialogId> dialogItems[] = {
+        {m.newMenu, DialogId::NewUser},       {m.openMenu, DialogId::UserOptions},
+        {m.pasteMenu, DialogId::NewUser},     {m.bkupMenu, DialogId::Backup},
+        {m.restoreMenu, DialogId::Restore},   {m.mnuCheckDB, DialogId::CheckDatabase},
+        {m.prefsMenu, DialogId::Preferences}, {m.aboutMenu, DialogId::About},
+    };
+    for (const auto& [action, dialog] : dialogItems) dialogCommands_.emplace_back(action, dialog);
+    enableDialogCommands();
 
     connect(userList_, &QListWidget::itemDoubleClicked, this, &Main::openCommand);
     connect(userList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -248,12 +153,6 @@ void Main::connectCommands() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &Main::exitCommand);
-}
-
-void Main::centreOnScreen() {
-    const QRect screenArea = screen()->geometry();
-    move(screenArea.x() + (screenArea.width() - width()) / 2,
-         screenArea.y() + (screenArea.height() - height()) / 2);
 }
 
 void Main::setLogLabelsBlue() {
@@ -281,6 +180,7 @@ void Main::trackActivation(QWidget* window) {
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (keepSelectionOnRightButton(watched, event)) return true;
     switch (event->type()) {
         case QEvent::WindowActivate:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
@@ -310,16 +210,18 @@ void Main::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     reload();
+    userList_->setFocus();  // the pictures take no focus; the list is where work starts
 }
 
 void Main::returnFromDialog() {
     setEnabled(true);
-    show();
+    const bool firstShowing = !shownOnce_;
+    show();  // the first showing reloads by itself
     raise();
     activateWindow();
     // The activation may come later or not at all (a window system without activation); the
     // window reloads now, and that coming activation is then not a return from elsewhere.
-    reload();
+    if (!firstShowing && !platform_.programEnd.ended()) reload();
 }
 
 void Main::closeEvent(QCloseEvent* event) {

@@ -4,14 +4,15 @@
 #include <QHash>
 #include <QMainWindow>
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
 #include "platform/platform.h"
+#include "platform/session.h"
+#include "ui/common/dialogopener.h"
+#include "ui/common/mainwindowlink.h"
 #include "ui/main/mainmenus.h"
 #include "userdb/userfiles.h"
 
@@ -23,21 +24,26 @@ namespace dw {
 
 class LogLabel;
 class ToolbarPicture;
-class frmALock;
-class newUserForm;
-class userOpsForm;
 
-class Main : public QMainWindow {
+class Main : public QMainWindow, public MainWindowLink {
     Q_OBJECT
   public:
     Main(Platform& platform, Session& session, QWidget* parent = nullptr);
     ~Main() override;
 
+    // The dialogs behind the commands. Until it is set, and for every dialog it does not
+    // have, the commands that open a dialog stay disabled.
+    void setDialogOpener(DialogOpener& opener);
+
     // Rebuilds the user list and the eight counts from the files.
     void reload();
-    // Called by a dialog on its way out: the window is enabled, shown and activated, and shows
-    // what the dialog changed.
-    void returnFromDialog();
+
+    // How the dialogs reach this window.
+    void enableMainWindow() override { setEnabled(true); }
+    void disableMainWindow() override { setEnabled(false); }
+    void hideMainWindow() override { hide(); }
+    void showMainWindow() override { show(); }
+    void returnFromDialog() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +81,8 @@ class Main : public QMainWindow {
     QGroupBox* buildLogStatistics(QWidget* client);
     void buildPictures(QWidget* client);
     void connectCommands();
-    void centreOnScreen();
+    void enableDialogCommands();
+    void openDialog(DialogId id, const DialogOpener::TextSource& text = {});
 
     // Reload steps.
     bool fillUserList();
@@ -84,6 +91,7 @@ class Main : public QMainWindow {
     void setLogLabelsBlue();
     void applyHover(QWidget* under);
     void trackActivation(QWidget* window);
+    bool keepSelectionOnRightButton(QObject* watched, QEvent* event) const;
     void viewTextFile(std::string_view relativePath);
     std::vector<std::string> selectedNames() const;
 
@@ -111,13 +119,9 @@ class Main : public QMainWindow {
     // Whether another window of the program (popups and modal message boxes aside) was
     // activated after this one was last active or reloaded.
     bool anotherWindowWasActive_ = false;
-    // The lock dialog stays loaded, hidden, between uses.
-    std::unique_ptr<frmALock> lockDialog_;
-    // The user editor dialogs are only hidden between uses. They are top-level windows of
-    // their own: a child of this window would be disabled along with it.
-    std::unique_ptr<newUserForm> newUserDialog_;
-    std::unique_ptr<userOpsForm> userOpsDialog_;
-    newUserForm& newUserDialog();
+    DialogOpener* dialogs_ = nullptr;
+    // The pictures and menu items that open a dialog, by the dialog they open.
+    std::vector<std::pair<QObject*, DialogId>> dialogCommands_;
     bool shownOnce_ = false;
 };
 

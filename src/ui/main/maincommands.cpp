@@ -1,12 +1,11 @@
 // The commands of the main window's menus, pictures, list and log labels.
+#include <QAction>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
-#include "ui/editor/newUserForm.h"
-#include "ui/editor/userOpsForm.h"
-#include "ui/gate/frmALock.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
 #include "userdb/deleteuser.h"
@@ -14,15 +13,30 @@
 
 namespace dw {
 
-newUserForm& Main::newUserDialog() {
-    if (!newUserDialog_) newUserDialog_ = std::make_unique<newUserForm>(platform_, session_, *this);
-    return *newUserDialog_;
+void Main::setDialogOpener(DialogOpener& opener) {
+    dialogs_ = &opener;
+    enableDialogCommands();
+}
+
+void Main::enableDialogCommands() {
+    for (const auto& [command, dialog] : dialogCommands_) {
+        const bool available = dialogs_ != nullptr && dialogs_->isAvailable(dialog);
+        if (auto* action = qobject_cast<QAction*>(command)) {
+            action->setEnabled(available);
+        } else if (auto* widget = qobject_cast<QWidget*>(command)) {
+            widget->setEnabled(available);
+        }
+    }
+}
+
+// The opener applies the dialog's own opening rule: who disables or hides this window.
+void Main::openDialog(DialogId id, const DialogOpener::TextSource& text) {
+    if (dialogs_ != nullptr && dialogs_->isAvailable(id)) dialogs_->open(id, text);
 }
 
 void Main::newCommand() {
     setLogLabelsBlue();
-    setEnabled(false);
-    newUserDialog().show();
+    openDialog(DialogId::NewUser);
 }
 
 void Main::openCommand() {
@@ -39,9 +53,7 @@ void Main::openCommand() {
         return;
     }
     session_.currentUser = selected.front();
-    if (!userOpsDialog_) userOpsDialog_ = std::make_unique<userOpsForm>(platform_, session_, *this);
-    setEnabled(false);
-    userOpsDialog_->show();
+    openDialog(DialogId::UserOptions);
 }
 
 void Main::deleteCommand() {
@@ -89,15 +101,15 @@ std::vector<std::string> Main::selectedNames() const {
 }
 
 void Main::backupCommand() {
-    // The Backup dialog opens here; it disables this window itself.
+    openDialog(DialogId::Backup);
 }
 
 void Main::restoreCommand() {
-    // The Restore dialog opens here; it disables this window itself.
+    openDialog(DialogId::Restore);
 }
 
 void Main::checkDatabaseCommand() {
-    // The Check Database dialog opens here, with this window disabled first.
+    openDialog(DialogId::CheckDatabase);
 }
 
 void Main::viewLoginEvents() {
@@ -155,11 +167,8 @@ void Main::copyCommand() {
 
 void Main::pasteCommand() {
     if (platform_.clipboard.text().isEmpty()) return;
-    setEnabled(false);
-    newUserForm& dialog = newUserDialog();
-    dialog.show();
-    // Read again, as the clipboard may have changed while the dialog appeared.
-    dialog.setUserName(platform_.clipboard.text());
+    // Read again once the dialog shows, as the clipboard may have changed in between.
+    openDialog(DialogId::NewUser, [this] { return platform_.clipboard.text(); });
 }
 
 void Main::selectAllCommand() {
@@ -168,22 +177,33 @@ void Main::selectAllCommand() {
 
 void Main::preferencesCommand() {
     setLogLabelsBlue();
-    // The Preferences dialog opens here.
+    openDialog(DialogId::Preferences);
 }
 
 void Main::logsDialogCommand() {
     setLogLabelsBlue();
-    // The Logs dialog opens here.
+    openDialog(DialogId::Logs);
 }
 
 void Main::aboutCommand() {
-    // The About dialog opens here.
+    openDialog(DialogId::About);
 }
 
 void Main::lockCommand() {
-    // The lock dialog hides this window itself while it waits.
-    if (!lockDialog_) lockDialog_ = std::make_unique<frmALock>(platform_, session_, *this);
-    lockDialog_->show();
+    openDialog(DialogId::Lock);
+}
+
+// The right button only pops up the File menu (on the context-menu event that follows); it
+// leaves the selection alone, so the menu's commands act on what was selected before.
+bool Main::keepSelectionOnRightButton(QObject* watched, QEvent* event) const {
+    if (watched != userList_->viewport()) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    return mouse->button() == Qt::RightButton;
 }
 
 }  // namespace dw

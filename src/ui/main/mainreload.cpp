@@ -1,6 +1,8 @@
 // The reload of the main window: the user list and the eight counts, rebuilt from the files.
+#include <QCollator>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <algorithm>
 #include <utility>
 
@@ -14,6 +16,18 @@ namespace {
 
 QString shown(const InstallDir& dir, std::string_view relative) {
     return fromCp1252(dir.display(relative));
+}
+
+// Alphabetical order as the administrator's language has it, case ignored: accented letters
+// stand among their base letters. The C locale has no language of its own; it gets the common
+// order that every language starts from rather than the order of the character codes.
+QCollator userListCollator() {
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
 }
 
 }  // namespace
@@ -78,19 +92,21 @@ bool Main::fillUserList() {
     struct Entry {
         QString text;
         std::string bytes;
+        QCollatorSortKey key;
     };
+    const QCollator collator = userListCollator();
     std::vector<Entry> entries;
     entries.reserve(lines->size());
     for (std::string& line : *lines) {
         if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
         QString text = fromCp1252(line);
-        entries.push_back({std::move(text), std::move(line)});
+        QCollatorSortKey key = collator.sortKey(text);
+        entries.push_back({std::move(text), std::move(line), std::move(key)});
     }
-    // Sorted once here rather than item by item in the list: the list may hold many
-    // thousand users.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
-    });
+    // Sorted once here rather than item by item in the list: the list may hold many thousand
+    // users, so each name's key is made once. Names that collate equal keep their file order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
 
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(entries.size()));

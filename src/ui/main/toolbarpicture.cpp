@@ -2,10 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
-#include "ui/main/twips.h"
+#include "ui/common/twips.h"
 
 namespace dw {
 namespace {
@@ -23,7 +21,9 @@ ToolbarPicture::ToolbarPicture(const QString& objectName, QPoint restTwips,
     setObjectName(objectName);
     setToolTip(tip);
     setAccessibleName(tip);
-    setFocusPolicy(Qt::TabFocus);
+    // A picture, not a control: it takes no keyboard focus. Assistive technology still finds
+    // it by its accessible name and presses it through the button's press action.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setGeometry(QRect(restPosition_, sizeHint()));
 }
@@ -36,11 +36,6 @@ void ToolbarPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!isEnabled()) painter.setOpacity(0.4);
     drawing_.render(&painter, QRectF(rect()));
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
 }
 
 void ToolbarPicture::mousePressEvent(QMouseEvent* event) {

@@ -1,25 +1,21 @@
 #pragma once
-// Shared by the user dialog tests: a scratch installation with a main window stand-in, the
-// platform fakes, and small drivers for the dialogs' real widgets.
+// Shared by the user dialog tests: a scratch installation with a main window stand-in and the
+// platform fakes; the drivers for the dialogs' widgets are the general dialog test kit.
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "app/session.h"
+#include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
+#include "platform/session.h"
+#include "support/dialogtestkit.h"
 #include "support/tempinstall.h"
 #include "userdb/failuretext.h"
 
@@ -84,7 +80,7 @@ class EditorTest : public ::testing::Test {
     TempInstall install;
     FakePlatform fake;
     Session session{install.dir()};
-    QWidget mainWindow;
+    FakeMainWindow mainWindow;
 };
 
 // Names no user may get, each with the reason both dialogs give.
@@ -111,78 +107,5 @@ inline const UnsafeName kUnsafeNames[] = {
     {"separator", QStringLiteral("bob\u00B5"), kSeparatorReason},
     {"outside Windows-1252", QStringLiteral("\u0100dam"), kCodePageReason},
 };
-
-template <typename T>
-T* control(QWidget& dialog, const char* name) {
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-inline QLineEdit* textBox(QWidget& dialog, const char* name) {
-    return control<QLineEdit>(dialog, name);
-}
-inline QCheckBox* checkBox(QWidget& dialog, const char* name) {
-    return control<QCheckBox>(dialog, name);
-}
-
-// Types into a box the way the administrator does; `replace` first empties it with the keys.
-inline void type(QWidget& dialog, const char* box, const QString& text, bool replace = false) {
-    QLineEdit* edit = textBox(dialog, box);
-    if (replace) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-    }
-    QTest::keyClicks(edit, text);
-}
-
-inline void click(QWidget& dialog, const char* buttonName) {
-    QTest::mouseClick(control<QPushButton>(dialog, buttonName), Qt::LeftButton);
-}
-
-// Clicks the check box on its square, where a click toggles it.
-inline void toggle(QWidget& dialog, const char* checkBoxName) {
-    QCheckBox* box = checkBox(dialog, checkBoxName);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
-// The object names of the controls that Tab visits, starting at `first`, once round.
-inline std::vector<std::string> tabOrder(QWidget* first) {
-    std::vector<std::string> names;
-    QWidget* widget = first;
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isEnabled()) {
-            names.push_back(widget->objectName().toStdString());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != first && names.size() < 50);
-    return names;
-}
-
-// Each caption fits the control that shows it at the default font, and no control covers the
-// title of its frame.
-inline void expectNoClippedText(QDialog& dialog) {
-    for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
-        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            EXPECT_GE(child->y(), frame->contentsRect().top()) << child->objectName().toStdString();
-            EXPECT_TRUE(frame->rect().contains(child->geometry()))
-                << child->objectName().toStdString();
-        }
-    }
-    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-        if (qobject_cast<QLabel*>(widget) == nullptr &&
-            qobject_cast<QAbstractButton*>(widget) == nullptr &&
-            qobject_cast<QLineEdit*>(widget) == nullptr) {
-            continue;
-        }
-        const QSize hint = widget->sizeHint();
-        EXPECT_LE(hint.height(), widget->height()) << widget->objectName().toStdString();
-        if (qobject_cast<QLineEdit*>(widget) == nullptr) {
-            EXPECT_LE(hint.width(), widget->width()) << widget->objectName().toStdString();
-        }
-        EXPECT_TRUE(dialog.rect().contains(widget->mapTo(&dialog, widget->rect().bottomRight())))
-            << widget->objectName().toStdString();
-    }
-}
 
 }  // namespace dw::test

@@ -292,32 +292,36 @@ TEST_F(NewUserFormTest, AMissingPasswordFileStopsBeforeAnythingIsWritten) {
 TEST_F(NewUserFormTest, ControlsCarryTheirNamesCaptionsTipsAndTabOrder) {
     open();
     EXPECT_EQ(form->windowTitle(), "New User");
-    const struct {
-        const char* name;
-        QString caption;
-        QString tip;
-    } buttons[] = {
-        {"saveButton", "&Next ->", "Creates the user and keeps the New User dialog open."},
-        {"doneButton", "&Done", "Creates the user and closes the New User dialog."},
-        {"cancelButton", "&Cancel", "Does not create the user and closes the New User dialog."},
-        {"isAdmin", "&Administrator", "Check this box to make the user an administrator."},
-        {"logIn", "Allow User to &Log In", "Check this box to let the user log in."},
-        {"allowChangePass", "Allow User to Change &Password",
-         "Check this box to allow the user to change their own password."},
-        {"mustChangePass", "&Must Change Password at Next Login",
-         "Check this box to force the user to change their password."},
-        {"repair", "&Repair Account",
-         "Check this box to allow the user to disable Doorwarden for repairs."},
-    };
-    for (const auto& b : buttons) {
-        auto* button = control<QAbstractButton>(*form, b.name);
-        EXPECT_EQ(button->text(), b.caption) << b.name;
-        EXPECT_EQ(button->toolTip(), b.tip) << b.name;
-    }
+    expectControls(
+        *form,
+        {
+            {"Frame1", "QGroupBox", QStringLiteral("User Info")},
+            {"Frame2", "QGroupBox", QStringLiteral("User Options")},
+            {"Label1", "QLabel", QStringLiteral("Name:")},
+            {"Label2", "QLabel", QStringLiteral("Password:")},
+            {"Label3", "QLabel", QStringLiteral("Confirm:")},
+            {"userName", "QLineEdit", QString(), QStringLiteral("Enter the user's name here.")},
+            {"userPass", "QLineEdit", QString(), QStringLiteral("Enter the user's password here.")},
+            {"userConfirm", "QLineEdit", QString(),
+             QStringLiteral("Enter the user's password again.")},
+            {"saveButton", "QPushButton", QStringLiteral("&Next ->"),
+             QStringLiteral("Creates the user and keeps the New User dialog open.")},
+            {"doneButton", "QPushButton", QStringLiteral("&Done"),
+             QStringLiteral("Creates the user and closes the New User dialog.")},
+            {"cancelButton", "QPushButton", QStringLiteral("&Cancel"),
+             QStringLiteral("Does not create the user and closes the New User dialog.")},
+            {"isAdmin", "QCheckBox", QStringLiteral("&Administrator"),
+             QStringLiteral("Check this box to make the user an administrator.")},
+            {"logIn", "QCheckBox", QStringLiteral("Allow User to &Log In"),
+             QStringLiteral("Check this box to let the user log in.")},
+            {"allowChangePass", "QCheckBox", QStringLiteral("Allow User to Change &Password"),
+             QStringLiteral("Check this box to allow the user to change their own password.")},
+            {"mustChangePass", "QCheckBox", QStringLiteral("&Must Change Password at Next Login"),
+             QStringLiteral("Check this box to force the user to change their password.")},
+            {"repair", "QCheckBox", QStringLiteral("&Repair Account"),
+             QStringLiteral("Check this box to allow the user to disable Doorwarden for repairs.")},
+        });
     EXPECT_TRUE(control<QPushButton>(*form, "saveButton")->isDefault());
-    EXPECT_EQ(textBox(*form, "userName")->toolTip(), "Enter the user's name here.");
-    EXPECT_EQ(textBox(*form, "userPass")->toolTip(), "Enter the user's password here.");
-    EXPECT_EQ(textBox(*form, "userConfirm")->toolTip(), "Enter the user's password again.");
     for (const char* box : {"userName", "userPass", "userConfirm"}) {
         EXPECT_EQ(textBox(*form, box)->maxLength(), 18) << box;
     }

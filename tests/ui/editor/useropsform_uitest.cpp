@@ -255,7 +255,28 @@ TEST_F(UserOpsFormTest, AUserNoLongerListedIsReportedAndTheDialogNeverShows) {
     fake.messages.verifyAllShown();
     EXPECT_EQ(lastIcon(fake.messages), MessageIcon::Exclamation);
     expectClosed();
+    // The way back reloads the main window, which then no longer lists the vanished name.
+    EXPECT_EQ(mainWindow.returns, 1);
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UserOpsFormTest, AStoredNameLongerThanTheTypingLimitIsShownWholeAndKept) {
+    const std::string longName = "Bartholomew Fairweather";  // 23 characters
+    install.write("data/usernams.ini", crlf({"bob", longName}));
+    openFor(longName);
+    EXPECT_EQ(text("userName"), QString::fromStdString(longName));
+
+    // A refused rename puts the whole old name back, not its first 18 characters.
+    fake.messages.expect("User Already Exists",
+                         "That user already exists.  Please choose a different name.");
+    type(*form, "userName", "bob", true);
+    click(*form, "saveButton");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(text("userName"), QString::fromStdString(longName));
+
+    // Typing still stops at 18 characters once the name is shorter than that.
+    type(*form, "userName", "abcdefghijklmnopqrstuvwxyz", true);
+    EXPECT_EQ(text("userName"), "abcdefghijklmnopqr");
 }
 
 TEST_F(UserOpsFormTest, NamesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten) {
@@ -325,28 +346,36 @@ TEST_F(UserOpsFormTest, EscCancelAndTheCloseBoxLeaveWithoutWritingEnterSaves) {
 TEST_F(UserOpsFormTest, ControlsCarryTheirNamesCaptionsTipsAndTabOrder) {
     openFor("bob");
     EXPECT_EQ(form->windowTitle(), "User Options");
-    const struct {
-        const char* name;
-        QString caption;
-        QString tip;
-    } buttons[] = {
-        {"saveButton", "&Save", "Save the current options."},
-        {"command3d2", "&Cancel", "Cancel all changes."},
-        {"isAdmin", "&Administrator", "If the user is an administrator, this box will be checked."},
-        {"logIn", "Allow User to &Log In",
-         "If the user is allowed to log in, this box will be checked."},
-        {"allowChangePass", "Allow User to Change &Password",
-         "If the user is allowed to change their password, this box will be checked."},
-        {"mustChangePass", "&Must Change Password at Next Login",
-         "If the user must change their password at their next login, this box will be checked."},
-        {"repair", "&Repair Account",
-         "Check this box to allow the user to disable Doorwarden for repairs."},
-    };
-    for (const auto& b : buttons) {
-        auto* button = control<QAbstractButton>(*form, b.name);
-        EXPECT_EQ(button->text(), b.caption) << b.name;
-        EXPECT_EQ(button->toolTip(), b.tip) << b.name;
-    }
+    expectControls(
+        *form,
+        {
+            {"Frame1", "QGroupBox", QStringLiteral("User Info")},
+            {"Frame2", "QGroupBox", QStringLiteral("User Options")},
+            {"Label1", "QLabel", QStringLiteral("Name:")},
+            {"Label2", "QLabel", QStringLiteral("Password:")},
+            {"Label3", "QLabel", QStringLiteral("Confirm:")},
+            {"userName", "QLineEdit", std::nullopt, QStringLiteral("Enter the user's name here.")},
+            {"userPass", "QLineEdit", std::nullopt,
+             QStringLiteral("Enter the user's password here.")},
+            {"userConfirm", "QLineEdit", std::nullopt,
+             QStringLiteral("Enter the user's password again here.")},
+            {"saveButton", "QPushButton", QStringLiteral("&Save"),
+             QStringLiteral("Save the current options.")},
+            {"command3d2", "QPushButton", QStringLiteral("&Cancel"),
+             QStringLiteral("Cancel all changes.")},
+            {"isAdmin", "QCheckBox", QStringLiteral("&Administrator"),
+             QStringLiteral("If the user is an administrator, this box will be checked.")},
+            {"logIn", "QCheckBox", QStringLiteral("Allow User to &Log In"),
+             QStringLiteral("If the user is allowed to log in, this box will be checked.")},
+            {"allowChangePass", "QCheckBox", QStringLiteral("Allow User to Change &Password"),
+             QStringLiteral(
+                 "If the user is allowed to change their password, this box will be checked.")},
+            {"mustChangePass", "QCheckBox", QStringLiteral("&Must Change Password at Next Login"),
+             QStringLiteral("If the user must change their password at their next login, this "
+                            "box will be checked.")},
+            {"repair", "QCheckBox", QStringLiteral("&Repair Account"),
+             QStringLiteral("Check this box to allow the user to disable Doorwarden for repairs.")},
+        });
     EXPECT_TRUE(control<QPushButton>(*form, "saveButton")->isDefault());
     EXPECT_EQ(textBox(*form, "userConfirm")->toolTip(), "Enter the user's password again here.");
     for (const char* box : {"userName", "userPass", "userConfirm"}) {

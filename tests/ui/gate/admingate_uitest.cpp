@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
 #include "platform/qtext1252.h"
+#include "platform/session.h"
+#include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/gate/frmALock.h"
@@ -109,7 +111,7 @@ class GateTest : public ::testing::Test {
     TempInstall install;
     FakePlatform fake;
     Session session{install.dir()};
-    QWidget mainWindow;
+    test::FakeMainWindow mainWindow;
     QWidget splash;
     std::unique_ptr<AdminGate> gate;
 
@@ -563,24 +565,29 @@ TEST_P(GateKinds, ControlsCaptionsAndPlaces) {
     EXPECT_EQ(gate->windowTitle(), "Enter Password");
     EXPECT_FALSE(gate->isModal());
 
+    // Twips divided by 15.
+    test::expectControls(
+        *gate,
+        {
+            {"Label1", "QLabel",
+             QStringLiteral("If you are an administrator, please log in below."), std::nullopt,
+             QRect(120, 120, 2655, 495)},
+            {"Combo1", "QComboBox", std::nullopt, std::nullopt, QRect(120, 600, 2655, 315)},
+            {"Label2", "QLabel", QStringLiteral("Password:"), std::nullopt,
+             QRect(120, 960, 855, 255)},
+            {"password", "QLineEdit", std::nullopt, std::nullopt, QRect(120, 1200, 2655, 315)},
+            {"Command3d2", "QPushButton", QStringLiteral("E&xit"), std::nullopt,
+             QRect(120, 1680, 975, 375)},
+            {"Command3d1", "QPushButton", QStringLiteral("&OK"), std::nullopt,
+             QRect(1800, 1680, 975, 375)},
+        });
     auto* label1 = gate->findChild<QLabel*>("Label1");
     auto* label2 = gate->findChild<QLabel*>("Label2");
     ASSERT_TRUE(label1 && label2 && combo() && passwordBox() && okButton() && exitButton());
-    EXPECT_EQ(label1->text(), "If you are an administrator, please log in below.");
-    EXPECT_EQ(label2->text(), "Password:");
-    EXPECT_EQ(exitButton()->text(), "E&xit");
-    EXPECT_EQ(okButton()->text(), "&OK");
+    EXPECT_EQ(label1->geometry(), QRect(8, 8, 177, 33));  // 120, 120, 2655, 495 twips
     EXPECT_TRUE(okButton()->isDefault());
     EXPECT_EQ(label1->buddy(), combo());
     EXPECT_EQ(label2->buddy(), passwordBox());
-
-    // Twips divided by 15.
-    EXPECT_EQ(label1->geometry(), QRect(8, 8, 177, 33));
-    EXPECT_EQ(combo()->geometry(), QRect(8, 40, 177, 21));
-    EXPECT_EQ(label2->geometry(), QRect(8, 64, 57, 17));
-    EXPECT_EQ(passwordBox()->geometry(), QRect(8, 80, 177, 21));
-    EXPECT_EQ(exitButton()->geometry(), QRect(8, 112, 65, 25));
-    EXPECT_EQ(okButton()->geometry(), QRect(120, 112, 65, 25));
 
     EXPECT_EQ(tabOrder(combo()),
               (std::vector<QWidget*>{combo(), passwordBox(), okButton(), exitButton()}));
@@ -593,9 +600,11 @@ TEST_P(GateKinds, ControlsCaptionsAndPlaces) {
                                                 passwordBox()),
               '*');
 
+    // Centred with its frame, as every window of the program is.
     const QRect screen = gate->screen()->geometry();
-    EXPECT_EQ(gate->x(), screen.x() + (screen.width() - gate->width()) / 2);
-    EXPECT_EQ(gate->y(), screen.y() + (screen.height() - gate->height()) / 2);
+    const QRect outer = gate->frameGeometry();
+    EXPECT_EQ(outer.x(), screen.x() + (screen.width() - outer.width()) / 2);
+    EXPECT_EQ(outer.y(), screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 TEST_P(GateKinds, NoCaptionIsClipped) {

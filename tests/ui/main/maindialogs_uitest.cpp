@@ -75,6 +75,29 @@ TEST_F(MainDialogsTest, OpenShowsTheSelectedUsersOptions) {
     EXPECT_FALSE(main->isEnabled());
 }
 
+TEST_F(MainDialogsTest, AUserGoneBeforeOpenIsReportedAndVanishesFromTheList) {
+    select({1});  // bob
+    install.write("data/usernams.ini", crlf({"alice"}));
+    fake.messages.expect("User Not Found", "The user was not found.");
+    action("openMenu")->trigger();
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(main->isEnabled());
+    // Reloaded on the way back, without waiting for the window to become active again.
+    EXPECT_EQ(listed(), QStringList({"alice"}));
+    EXPECT_EQ(text("userNumber"), "1");
+}
+
+TEST_F(MainDialogsTest, CancelReturnsToAReloadedMainWindow) {
+    select({1});
+    action("openMenu")->trigger();
+    QWidget* dialog = window("userOpsForm");
+    ASSERT_NE(dialog, nullptr);
+    install.write("data/usernams.ini", crlf({"bob", "alice", "carol"}));
+    QTest::mouseClick(dialog->findChild<QWidget*>("command3d2"), Qt::LeftButton);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(listed(), QStringList({"alice", "bob", "carol"}));
+}
+
 TEST_F(MainDialogsTest, LockHidesTheMainWindowUntilAnAdministratorLogsIn) {
     QTest::mouseClick(child("Picture1"), Qt::LeftButton);
     QWidget* lock = window("frmALock");

@@ -10,8 +10,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/session.h"
+#include "app/dialogregistry.h"
 #include "fakes/fakeplatform.h"
+#include "platform/session.h"
 #include "support/tempinstall.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
@@ -31,8 +32,12 @@ class MainWindowTest : public ::testing::Test {
         }
     }
 
+    // The main window with every dialog of the program behind its commands.
     Main& showMain() {
         main = std::make_unique<Main>(fake.platform, session);
+        dialogs = std::make_unique<DialogRegistry>(*main);
+        registerProgramDialogs(*dialogs, fake.platform, session, *main);
+        main->setDialogOpener(*dialogs);
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         return *main;
@@ -66,6 +71,8 @@ class MainWindowTest : public ::testing::Test {
     FakePlatform fake;
     Session session{install.dir()};
     std::unique_ptr<Main> main;
+    // Declared after the main window: the dialogs go first.
+    std::unique_ptr<DialogRegistry> dialogs;
 };
 
 }  // namespace dw::test

@@ -1,5 +1,7 @@
 // The main window's menus, pictures, log labels and the commands behind them that need no
 // dialog.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QMenu>
@@ -76,22 +78,46 @@ TEST_F(MainMenuTest, MenuBarHoldsEveryItemInOrder) {
     EXPECT_EQ(main->windowTitle(), "Doorwarden Professional");
 }
 
-TEST_F(MainMenuTest, CutIsAlwaysDisabledAndCommandsWithoutTheirDialogWaitDisabled) {
-    for (const char* name :
-         {"cutMenu", "bkupMenu", "restoreMenu", "mnuCheckDB", "prefsMenu", "aboutMenu"}) {
-        EXPECT_FALSE(action(name)->isEnabled()) << name;
+// The commands that open a dialog, by the dialog they open.
+const std::pair<const char*, DialogId> kDialogCommands[] = {
+    {"newMenu", DialogId::NewUser},       {"Image1", DialogId::NewUser},
+    {"pasteMenu", DialogId::NewUser},     {"openMenu", DialogId::UserOptions},
+    {"Image2", DialogId::UserOptions},    {"bkupMenu", DialogId::Backup},
+    {"restoreMenu", DialogId::Restore},   {"mnuCheckDB", DialogId::CheckDatabase},
+    {"prefsMenu", DialogId::Preferences}, {"Image4", DialogId::Preferences},
+    {"Image5", DialogId::Logs},           {"aboutMenu", DialogId::About},
+    {"Picture1", DialogId::Lock},
+};
+
+bool isEnabled(QObject* command) {
+    if (auto* action = qobject_cast<QAction*>(command)) return action->isEnabled();
+    return static_cast<QWidget*>(command)->isEnabled();
+}
+
+TEST_F(MainMenuTest, CutIsAlwaysDisabledAndDialogCommandsFollowTheRegisteredDialogs) {
+    EXPECT_FALSE(action("cutMenu")->isEnabled());
+    for (const auto& [name, dialog] : kDialogCommands) {
+        EXPECT_EQ(isEnabled(child<QObject>(name)), dialogs->isAvailable(dialog)) << name;
     }
-    for (const char* name : {"Image4", "Image5"}) {
-        EXPECT_FALSE(child(name)->isEnabled()) << name;
+    // The dialogs this build has: their commands must not wait disabled.
+    for (const char* name : {"newMenu", "openMenu", "pasteMenu", "Image1", "Image2", "Picture1"}) {
+        EXPECT_TRUE(isEnabled(child<QObject>(name))) << name;
     }
-    for (const char* name : {"Image1", "Image2", "Image3", "Picture1"}) {
-        EXPECT_TRUE(child(name)->isEnabled()) << name;
-    }
-    for (const char* name :
-         {"newMenu", "openMenu", "deleteMenu", "lockerLogMenu", "adminLogMenu", "errorLogMenu",
-          "clearLogsMenu", "exitMenu", "copyMenu", "pasteMenu", "selectAll", "docs"}) {
+    EXPECT_TRUE(child("Image3")->isEnabled());
+    for (const char* name : {"deleteMenu", "lockerLogMenu", "adminLogMenu", "errorLogMenu",
+                             "clearLogsMenu", "exitMenu", "copyMenu", "selectAll", "docs"}) {
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     }
+}
+
+TEST_F(MainMenuTest, WithoutDialogsEveryDialogCommandWaitsDisabled) {
+    Main bare(fake.platform, session);
+    for (const auto& [name, dialog] : kDialogCommands) {
+        QObject* command = bare.findChild<QObject*>(QString::fromLatin1(name));
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_FALSE(isEnabled(command)) << name;
+    }
+    EXPECT_TRUE(bare.findChild<QAction*>("deleteMenu")->isEnabled());
 }
 
 TEST_F(MainMenuTest, ViewCommandsStartTheEditorMaximizedOnTheFile) {
@@ -189,6 +215,36 @@ TEST_F(MainMenuTest, RightButtonOverTheListPopsUpTheFileMenu) {
     EXPECT_EQ(popup->objectName(), "fileMenu");
     EXPECT_EQ(popup->pos(), viewport->mapToGlobal(at));
     popup->close();
+}
+
+TEST_F(MainMenuTest, RightButtonKeepsASelectionItDoesNotPointAt) {
+    select({0, 1});
+    QWidget* viewport = list()->viewport();
+    const QPoint overCarol = list()->visualItemRect(list()->item(2)).center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, overCarol);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, overCarol);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
+    QStringList selected;
+    for (QListWidgetItem* item : list()->selectedItems()) selected << item->text();
+    selected.sort();
+    EXPECT_EQ(selected, QStringList({"Bob", "alice"}));
+}
+
+TEST_F(MainMenuTest, PicturesTakeNoFocusButCanBePressedByAssistiveTechnology) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list()->hasFocus(); }));
+    for (const char* name : {"Image1", "Image2", "Image3", "Image4", "Image5", "Picture1"}) {
+        EXPECT_EQ(child(name)->focusPolicy(), Qt::NoFocus) << name;
+    }
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(child("Image3"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->actionInterface(), nullptr);
+    const QString press = QAccessibleActionInterface::pressAction();
+    EXPECT_TRUE(picture->actionInterface()->actionNames().contains(press));
+    fake.messages.expect("Nobody Selected", "Please select somebody first.");
+    picture->actionInterface()->doAction(press);  // an animated click: it comes a moment later
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fake.messages.shown().empty(); }));
+    fake.messages.verifyAllShown();
 }
 
 TEST_F(MainMenuTest, PicturesSitAtTheirPlacesAndMoveWhilePressed) {

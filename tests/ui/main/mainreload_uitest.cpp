@@ -41,6 +41,15 @@ TEST_F(MainReloadTest, ListsNamesWithoutRegardToCaseAndCountsNonEmptyLines) {
     EXPECT_TRUE(fake.messages.shown().empty());
 }
 
+TEST_F(MainReloadTest, AccentedNamesStandAmongTheirBaseLettersAndTiesKeepFileOrder) {
+    // Windows-1252: \xC9 is E acute, \xE9 e acute.
+    install.write("data/usernams.ini",
+                  crlf({"zoe", "\xC9mile", "Eve", "eva", "adam", "EVE", "\xE9mile"}));
+    showMain();
+    EXPECT_EQ(listed(), QStringList({"adam", QString::fromUtf8("\u00C9mile"),
+                                     QString::fromUtf8("\u00E9mile"), "eva", "Eve", "EVE", "zoe"}));
+}
+
 TEST_F(MainReloadTest, MissingAdministratorFileAndLogsCountWithoutAMessage) {
     install.write(InstallFile::UserNames, crlf({"alice"}));
     for (InstallFile file : {InstallFile::Admins, InstallFile::AdminLog, InstallFile::LockerLog,

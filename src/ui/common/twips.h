@@ -1,8 +1,9 @@
 #pragma once
-// The main window is laid out in twips, as its layout was designed: 15 twips make one pixel.
+// The windows are laid out in twips, as they were designed: 15 twips make one pixel.
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace dw {
 
@@ -13,6 +14,9 @@ constexpr int twipsToPixels(int twips) {
 }
 inline QPoint twipsToPixels(QPoint twips) {
     return {twipsToPixels(twips.x()), twipsToPixels(twips.y())};
+}
+inline QSize twipsSize(int width, int height) {
+    return {twipsToPixels(width), twipsToPixels(height)};
 }
 inline QRect twipsRect(int left, int top, int width, int height) {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};

@@ -1,0 +1,46 @@
+#include "ui/common/designfonts.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace dw {
+
+QFont timesNewRoman(int pointSize, bool bold, bool italic) {
+    QFont font(QStringLiteral("Times New Roman"), pointSize);
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("Nimbus Roman"), QStringLiteral("Times")});
+    font.setStyleHint(QFont::Serif);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont msSansSerif(qreal pointSize) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,
+                   const QString& tooltip, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    label->setPixmap(pixmap);
+    label->setFixedSize(size);
+    label->setToolTip(tooltip);
+    label->setAccessibleName(tooltip);
+    return label;
+}
+
+}  // namespace dw

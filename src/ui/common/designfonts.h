@@ -1,0 +1,25 @@
+#pragma once
+// The fonts and pictures the program's windows were designed with, shared by the splash and the
+// About dialog.
+
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QSize;
+class QWidget;
+
+namespace dw {
+
+// Times New Roman, or where it is missing its metric twins and then any serif face.
+QFont timesNewRoman(int pointSize, bool bold, bool italic);
+
+// MS Sans Serif, the dialogs' design font, or where it is missing any sans-serif face.
+QFont msSansSerif(qreal pointSize);
+
+// A picture control: an SVG drawn at `size` pixels, sharp on high-density screens. It has no
+// caption, so its tool tip is also its accessible name.
+QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,
+                   const QString& tooltip, QWidget* parent);
+
+}  // namespace dw

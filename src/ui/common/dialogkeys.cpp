@@ -1,0 +1,41 @@
+#include "ui/common/dialogkeys.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace dw {
+
+DialogKeys::DialogKeys(QWidget& dialog, std::function<void()> onEnter,
+                       std::function<void()> onEscape)
+    : QObject(&dialog),
+      dialog_(dialog),
+      onEnter_(std::move(onEnter)),
+      onEscape_(std::move(onEscape)) {
+    // A drop-down list is a window of its own, created on demand: create it now so that it is
+    // watched too.
+    for (QComboBox* combo : dialog.findChildren<QComboBox*>()) combo->view();
+    dialog.installEventFilter(this);
+    for (QWidget* child : dialog.findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) return QObject::eventFilter(watched, event);
+    closeDropDowns();
+    if (enter) {
+        onEnter_();
+    } else {
+        onEscape_();
+    }
+    return true;
+}
+
+void DialogKeys::closeDropDowns() {
+    for (QComboBox* combo : dialog_.findChildren<QComboBox*>()) combo->hidePopup();
+}
+
+}  // namespace dw

@@ -1,0 +1,29 @@
+#pragma once
+// The key preview of the program's dialogs: Enter runs the default command and Esc the cancel
+// command, whichever control has the focus, an open drop-down list included. A focused button
+// therefore never takes Enter for itself.
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace dw {
+
+class DialogKeys : public QObject {
+  public:
+    // Watches `dialog` and every control it holds now; the object lives as long as the dialog.
+    DialogKeys(QWidget& dialog, std::function<void()> onEnter, std::function<void()> onEscape);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void closeDropDowns();
+
+    QWidget& dialog_;
+    std::function<void()> onEnter_;
+    std::function<void()> onEscape_;
+};
+
+}  // namespace dw

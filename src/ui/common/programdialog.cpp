@@ -1,0 +1,59 @@
+#include "ui/common/programdialog.h"
+
+#include <QCloseEvent>
+
+#include "ui/common/centring.h"
+
+namespace dw {
+
+ProgramDialog::ProgramDialog(Closing closing, Activation activation, QWidget* parent)
+    : QDialog(parent), closing_(closing), activation_(activation) {
+    setModal(false);
+}
+
+void ProgramDialog::loadNow() {
+    loaded_ = true;
+    centrePending_ = true;
+    Form_Load();
+}
+
+void ProgramDialog::setVisible(bool visible) {
+    if (!visible || isVisible()) {
+        if (!visible) activationPending_ = false;
+        QDialog::setVisible(visible);
+        return;
+    }
+    if (!loaded_) loadNow();
+    if (!mayOpen()) return;
+    QDialog::setVisible(true);
+    if (centrePending_) {
+        // Centred with its frame, which the window system adds only once the dialog is shown.
+        centrePending_ = false;
+        centreOnScreen(*this);
+    }
+    activate();
+}
+
+void ProgramDialog::activate() {
+    if (activation_ == Activation::AtOnce) {
+        form_activate();
+        return;
+    }
+    activationPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!activationPending_) return;
+            activationPending_ = false;
+            form_activate();
+        },
+        Qt::QueuedConnection);
+}
+
+void ProgramDialog::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    if (closing_ == Closing::Unload) loaded_ = false;
+    event->accept();
+}
+
+}  // namespace dw
