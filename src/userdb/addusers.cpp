@@ -74,7 +74,12 @@ Status applyBatchFlag(UserDatabase& database, UserFile file, const std::vector<N
                                 });
 }
 
-Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users) {
+Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
+                  const BatchProgress& progress) {
+    std::size_t stepsDone = 0;
+    const auto stepDone = [&] {
+        if (progress) progress(++stepsDone, kBatchSteps);
+    };
     std::vector<std::string> names;
     std::vector<std::string> passwordLines;
     names.reserve(users.size());
@@ -84,13 +89,16 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users) {
         passwordLines.push_back(upper1252(user.name) + EncodePassword(user.password));
     }
     if (Status status = database.appendLines(UserFile::Names, names); !status.ok()) return status;
+    stepDone();
     if (Status status = database.appendLines(UserFile::Passwords, passwordLines); !status.ok()) {
         return status;
     }
+    stepDone();
     for (const FlagSetting& setting : flagSettings(Rights{})) {
         if (Status status = applyBatchFlag(database, setting.file, users); !status.ok()) {
             return status;
         }
+        stepDone();
     }
     return Status::success();
 }
@@ -107,28 +115,36 @@ std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
     return std::nullopt;
 }
 
-AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs,
-                        const std::vector<NewUser>& users) {
-    AddUsersResult result;
+std::optional<std::vector<BatchRefusal>> CheckNewUsers(const UserDatabase& database,
+                                                       const std::vector<NewUser>& users) {
     const auto names = database.readLines(UserFile::Names);
-    if (!names) {
+    if (!names) return std::nullopt;
+    return refusalsOf(*names, users);
+}
+
+AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vector<NewUser>& users,
+                        const BatchProgress& progress) {
+    AddUsersResult result;
+    auto refusals = CheckNewUsers(database, users);
+    if (!refusals) {
         result.status = Status::failure(InstallFile::UserNames, FileOperation::Read);
         return result;
     }
-    result.refusals = refusalsOf(*names, users);
+    result.refusals = std::move(*refusals);
     if (!result.refusals.empty() || users.empty()) return result;
     // Both main files must be there before the first of them is changed.
     if (!database.exists(UserFile::Passwords)) {
         result.status = Status::failure(InstallFile::Passwords, FileOperation::Read);
         return result;
     }
-    result.status = writeBatch(database, users);
+    result.status = writeBatch(database, users, progress);
     if (!result.status.ok()) return result;
 
     std::vector<std::string> messages;
     messages.reserve(users.size());
     for (const NewUser& user : users) messages.push_back(logmsg::userAdded(user.name));
     (void)logs.AppendLogLines(LogFile::Admin, messages);  // not reported, as for a single add
+    if (progress) progress(kBatchSteps, kBatchSteps);
     return result;
 }
 

@@ -3,6 +3,7 @@
 // one with "&Next ->", but one append or one safe rewrite per file for the whole batch.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct BatchRefusal {
     NewUserRefusal reason;
 };
 
+// Every refused user of the batch, in batch order; nullopt when usernams.ini cannot be read.
+std::optional<std::vector<BatchRefusal>> CheckNewUsers(const UserDatabase& database,
+                                                       const std::vector<NewUser>& users);
+
 struct AddUsersResult {
     // Every refused user, in batch order; when there is any, nothing was written.
     std::vector<BatchRefusal> refusals;
@@ -48,6 +53,10 @@ struct AddUsersResult {
 // disable, cpass, mcpass, repair); and appends one "User added" line per user in one opening.
 // A write that fails stops there, as for a single add: the files before it stay written and
 // no "User added" line is written.
-AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vector<NewUser>& users);
+// `progress`, when given, hears after each of the eight steps (seven files and the log).
+using BatchProgress = std::function<void(std::size_t stepsDone, std::size_t steps)>;
+inline constexpr std::size_t kBatchSteps = 8;
+AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vector<NewUser>& users,
+                        const BatchProgress& progress = nullptr);
 
 }  // namespace dw
