@@ -10,8 +10,12 @@
 #include "platform/qtext1252.h"
 #include "platform/qtplatform.h"
 #include "platform/session.h"
+#include "platform/singleinstance.h"
 
 namespace {
+
+constexpr std::string_view kDataDirectory = "\\data";
+constexpr std::string_view kDataDirectoryShown = "\\DATA";
 
 // The installation directory is the directory of the program file.
 dw::InstallDir installDirOfProgram() {
@@ -39,7 +43,15 @@ int main(int argc, char** argv) {
     dw::QtClipboard clipboard;
     dw::SystemClock clock;
     dw::QtProgramEnd programEnd;
-    dw::LockFileSingleInstance singleInstance(QCoreApplication::applicationFilePath());
+    // Held for the whole run. A copy that finds it taken says so in the splash's own check; a
+    // lock that cannot be taken at all would leave the files unguarded, so the program ends.
+    dw::DirectoryLockSingleInstance singleInstance(session.installDir.resolve(kDataDirectory),
+                                                   session.installDir.root());
+    if (singleInstance.state() == dw::DirectoryLockSingleInstance::State::Unavailable) {
+        messages.warn(
+            dw::fromCp1252(dw::cannotLockText(session.installDir.display(kDataDirectoryShown))));
+        return 1;
+    }
     dw::RealFileSystem files;
     dw::Platform platform{messages, launcher, clipboard, clock, programEnd, singleInstance, files};
 

@@ -32,7 +32,12 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
     std::unique_ptr<SingleInstance> lock;
     if (command.changesFiles) {
         lock = env.lockInstallation(dir);
-        if (!lock || lock->anotherCopyRunning()) {
+        if (!lock) {
+            // Changes are not made unguarded, as the program itself does not run unguarded.
+            context.complain(cannotLockText(dataDirectoryShown(dir)));
+            return kExitRefused;
+        }
+        if (lock->anotherCopyRunning()) {
             context.complain(kOneCopyOnlyText);
             return kExitRefused;
         }

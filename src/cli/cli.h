@@ -24,7 +24,7 @@ inline constexpr int kExitUnreadable = 2;  // check: a file could not be read
 inline constexpr int kExitUsage = 64;      // the command line itself is wrong
 
 // Takes the installation lock for the run of one command; the lock is held as long as the
-// returned object lives.
+// returned object lives. nullptr when no lock can be taken at all.
 using InstallationLocker = std::function<std::unique_ptr<SingleInstance>(const InstallDir& dir)>;
 
 // Everything a command touches outside itself.
@@ -47,7 +47,10 @@ int run(const std::vector<std::string>& args, Environment& env);
 
 namespace dw::cli {
 
-// The installation lock the administration program holds for its whole run.
+// The installation lock the administration program holds for its whole run: the lock on the
+// data directory.
 std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir);
+// The data directory as messages show it.
+std::string dataDirectoryShown(const InstallDir& dir);
 
 }  // namespace dw::cli

@@ -83,10 +83,9 @@ bool EventLogs::writeLog(LogFile log, WriteMode mode, std::string_view content) 
     const Path directory = path.parent_path();
     if (!files_.exists(directory) && !files_.createDirectories(directory)) return false;
     if (mode == WriteMode::Truncate) return writeWholeFile(files_, path, content);
+    // A write that fails is never committed: an appended log is then cut back to its old end.
     auto out = files_.openWrite(path, mode);
-    if (!out) return false;
-    const bool written = out->write(content);
-    return out->commit() && written;
+    return out && out->write(content) && out->commit();
 }
 
 }  // namespace dw

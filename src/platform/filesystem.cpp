@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <system_error>
@@ -83,17 +84,25 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// Writes through a buffer. Opened for appending, it remembers where its own bytes begin, so
+// that a failed or abandoned append can cut the file back: the file then ends where it ended
+// before, and never in half a line.
 class FdOutputFile final : public OutputFile {
   public:
-    explicit FdOutputFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
-    ~FdOutputFile() override { closeQuietly(fd_); }
+    FdOutputFile(int fd, bool appending) : fd_(fd), appending_(appending) {
+        buffer_.reserve(kBufferSize);
+    }
+    ~FdOutputFile() override {
+        if (fd_ >= 0) rollBack();
+        closeQuietly(fd_);
+    }
     FdOutputFile(const FdOutputFile&) = delete;
     FdOutputFile& operator=(const FdOutputFile&) = delete;
 
     bool write(std::string_view bytes) override {
         if (fd_ < 0 || failed_) return false;
         if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
-        if (bytes.size() >= kBufferSize) return keep(writeAll(fd_, bytes.data(), bytes.size()));
+        if (bytes.size() >= kBufferSize) return keep(writeOut(bytes.data(), bytes.size()));
         buffer_.append(bytes);
         return true;
     }
@@ -101,6 +110,7 @@ class FdOutputFile final : public OutputFile {
     bool commit() override {
         if (fd_ < 0) return false;
         bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
+        if (!ok) rollBack();
         ok = (::close(fd_) == 0) && ok;
         fd_ = -1;
         return ok;
@@ -108,7 +118,7 @@ class FdOutputFile final : public OutputFile {
 
   private:
     bool flush() {
-        const bool ok = writeAll(fd_, buffer_.data(), buffer_.size());
+        const bool ok = writeOut(buffer_.data(), buffer_.size());
         buffer_.clear();
         return keep(ok);
     }
@@ -117,23 +127,61 @@ class FdOutputFile final : public OutputFile {
         return ok;
     }
 
+    bool writeOut(const char* data, std::size_t size) {
+        if (appending_ && !start_ && size > 0) {
+            // Every write of an appending descriptor goes to the end: that end, taken now, is
+            // where this file's bytes begin, even if another program appended since the open.
+            const off_t end = ::lseek(fd_, 0, SEEK_END);
+            if (end >= 0) start_ = end;
+        }
+        return writeAll(fd_, data, size);
+    }
+
+    void rollBack() {
+        if (!appending_ || !start_) return;
+        while (::ftruncate(fd_, *start_) != 0 && errno == EINTR) {
+        }
+        (void)::fsync(fd_);
+        start_.reset();
+    }
+
     int fd_;
+    bool appending_;
     bool failed_ = false;
+    std::optional<off_t> start_;
     std::string buffer_;
 };
 
+// Whether `path` names something other than a regular file. Pipes and devices are refused
+// before they are opened: opening a pipe waits for its other end, and a device may never end.
+bool isSomethingElse(const Path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// Opens a regular file without ever waiting; -1 for anything else. The check before the open
+// keeps devices closed; the one after it catches what was swapped in between.
 int openFile(const Path& file, int flags, mode_t mode = 0) {
+    if (isSomethingElse(file)) return -1;
     int fd = -1;
     do {
-        fd = ::open(file.c_str(), flags | O_CLOEXEC, mode);
+        fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        closeQuietly(fd);
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) (void)::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
 
 bool copyFile(const Path& from, const Path& to) {
     int in = openFile(from, O_RDONLY);
     if (in < 0) return false;
-    int out = openFile(to, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    int out = openFile(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (out < 0) {
         closeQuietly(in);
         return false;
@@ -157,29 +205,43 @@ bool copyFile(const Path& from, const Path& to) {
     return ok;
 }
 
+int openFlags(WriteMode mode) {
+    switch (mode) {
+        case WriteMode::Truncate:
+            return O_WRONLY | O_CREAT | O_TRUNC;
+        case WriteMode::Append:
+            return O_WRONLY | O_CREAT | O_APPEND;
+        case WriteMode::CreateNew:
+            // Never through a link, never into something already there.
+            return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    }
+    return O_WRONLY;
+}
+
+// A chain of links longer than this is a loop, as the system itself counts.
+constexpr int kMaxLinks = 40;
+
 }  // namespace
 
 std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
     const int fd = openFile(file, O_RDONLY);
     if (fd < 0) return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     return std::make_unique<FdInputStream>(fd);
 }
 
 std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
-    const int modeFlags = mode == WriteMode::Append ? O_APPEND : O_TRUNC;
-    const int fd = openFile(file, O_WRONLY | O_CREAT | modeFlags, 0666);
+    const int fd = openFile(file, openFlags(mode), 0666);
     if (fd < 0) return nullptr;
-    return std::make_unique<FdOutputFile>(fd);
+    return std::make_unique<FdOutputFile>(fd, mode == WriteMode::Append);
 }
 
 bool RealFileSystem::exists(const Path& file) {
     std::error_code error;
     return std::filesystem::exists(file, error);
+}
+
+bool RealFileSystem::isSomethingElse(const Path& file) {
+    return dw::isSomethingElse(file);
 }
 
 bool RealFileSystem::remove(const Path& file) {
@@ -191,13 +253,20 @@ bool RealFileSystem::rename(const Path& from, const Path& to) {
 }
 
 bool RealFileSystem::linkOrCopy(const Path& from, const Path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (isSomethingElse(from)) return false;
+    // The link is made to the file itself, never to a symbolic link that leads to it.
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
     if (errno == EEXIST || errno == ENOENT) return false;
     return copyFile(from, to);
 }
 
 bool RealFileSystem::syncDirectory(const Path& directory) {
-    int fd = openFile(directory, O_RDONLY | O_DIRECTORY);
+    int fd = -1;
+    do {
+        fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     // Some file systems cannot sync a directory at all; they keep renames in order anyway.
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
@@ -215,6 +284,21 @@ bool RealFileSystem::isReadOnly(const Path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return false;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+Path RealFileSystem::resolveLinks(const Path& file) {
+    Path current = file;
+    for (int links = 0; links < kMaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) {
+            return current;
+        }
+        const Path target = std::filesystem::read_symlink(current, error);
+        if (error) return current;
+        current =
+            (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
+    }
+    return file;  // a loop: opening the path itself fails as it should
 }
 
 }  // namespace dw

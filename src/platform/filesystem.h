@@ -12,7 +12,10 @@ namespace dw {
 
 using Path = std::filesystem::path;
 
-// A file opened for writing. Nothing is promised to be on disk until commit() succeeds.
+// A file opened for writing. Nothing is promised to be on disk until commit() succeeds. A file
+// opened for appending is all or nothing: when the appended bytes cannot all be written and
+// flushed (commit fails, or the file is dropped without a commit) it is cut back to the length
+// it had when it was opened, so no half line is ever left at its end.
 class OutputFile {
   public:
     virtual ~OutputFile() = default;
@@ -21,14 +24,20 @@ class OutputFile {
     virtual bool commit() = 0;
 };
 
-enum class WriteMode { Truncate, Append };
+enum class WriteMode {
+    Truncate,   // created when missing, emptied when present
+    Append,     // created when missing; the new bytes go after the old ones
+    CreateNew,  // must not exist (not even as a link): for temporary files
+};
 
+// Only regular files are ever read or written: a pipe, a device or a directory in place of a file
+// counts as a file that cannot be opened, and opening one never waits.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<std::istream> openRead(const Path& file) = 0;
-    // Creates the file when it does not exist; nullptr when it cannot be opened.
+    // nullptr when the file cannot be opened (for CreateNew also when anything is there).
     virtual std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) = 0;
     virtual bool exists(const Path& file) = 0;
     // Succeeds when the file is gone afterwards, also when it was never there.
@@ -46,6 +55,15 @@ class FileSystem {
         (void)file;
         return false;
     }
+    // The file a symbolic link leads to (through every link of a chain); the path itself when
+    // it is no link. A rewrite replaces this file, so that a link stays a link.
+    virtual Path resolveLinks(const Path& file) { return file; }
+    // Whether something other than a regular file (a pipe, a device, a directory) stands at
+    // `file`, links followed; false when nothing is there. Such a thing is never replaced.
+    virtual bool isSomethingElse(const Path& file) {
+        (void)file;
+        return false;
+    }
 };
 
 // The operating system's files.
@@ -60,6 +78,8 @@ class RealFileSystem final : public FileSystem {
     bool syncDirectory(const Path& directory) override;
     bool createDirectories(const Path& directory) override;
     bool isReadOnly(const Path& file) override;
+    Path resolveLinks(const Path& file) override;
+    bool isSomethingElse(const Path& file) override;
 };
 
 }  // namespace dw

@@ -26,6 +26,12 @@ std::string existingName(const std::filesystem::path& directory, const std::stri
 
 }  // namespace
 
+std::filesystem::path findCaseInsensitive(const std::filesystem::path& directory,
+                                          const std::string& name) {
+    const std::string existing = existingName(directory, name);
+    return directory / (existing.empty() ? name : existing);
+}
+
 InstallDir::InstallDir(std::filesystem::path root, std::string text)
     : root_(std::move(root)), text_(std::move(text)) {}
 

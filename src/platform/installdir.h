@@ -10,6 +10,11 @@
 
 namespace dw {
 
+// The entry of `directory` whose name equals `name` case aside, the exact spelling winning over
+// a case variant; `directory / name` when there is none. Windows-1252 names.
+std::filesystem::path findCaseInsensitive(const std::filesystem::path& directory,
+                                          const std::string& name);
+
 class InstallDir {
   public:
     // `root` is the directory on disk; `text` is how messages show it (Windows-1252).

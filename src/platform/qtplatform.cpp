@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -143,32 +142,6 @@ QString QtClipboard::text() const {
 
 void QtClipboard::setText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
-}
-
-LockFileSingleInstance::LockFileSingleInstance(const QString& programFile)
-    : lock_(lockFilePath(programFile)) {
-    // Age alone never makes the lock stale: a copy may run for days. Only a lock whose process
-    // is gone is taken over.
-    lock_.setStaleLockTime(0);
-}
-
-QString LockFileSingleInstance::lockFilePath(const QString& programFile) {
-    const QByteArray hash = QCryptographicHash::hash(
-        QFileInfo(programFile).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1);
-    return QDir(QDir::tempPath())
-        .filePath(QStringLiteral("doorwarden-admin-%1.lock")
-                      .arg(QString::fromLatin1(hash.toHex().left(16))));
-}
-
-bool LockFileSingleInstance::anotherCopyRunning() {
-    if (!asked_) {
-        asked_ = true;
-        locked_ = lock_.tryLock(0);
-        // Only a lock held by a live copy counts; a temporary directory we cannot write to
-        // must not keep the program from starting.
-        otherCopy_ = !locked_ && lock_.error() == QLockFile::LockFailedError;
-    }
-    return otherCopy_;
 }
 
 void QtProgramEnd::end() {

@@ -1,8 +1,7 @@
 #pragma once
-// The platform services on Qt: message boxes, program start, clipboard, the single-instance
-// lock and the end of the program.
+// The platform services on Qt: message boxes, program start, clipboard and the end of the
+// program.
 
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
@@ -11,7 +10,6 @@
 #include "platform/launcher.h"
 #include "platform/messageboxes.h"
 #include "platform/programend.h"
-#include "platform/singleinstance.h"
 
 namespace dw {
 
@@ -40,24 +38,6 @@ class QtClipboard final : public Clipboard {
   public:
     QString text() const override;
     void setText(const QString& text) override;
-};
-
-// One lock file per program file, in the temporary directory. The lock is taken on the first
-// question and held for the life of this object. A lock left behind by a copy that crashed is
-// recognised (its process is gone) and taken over.
-class LockFileSingleInstance final : public SingleInstance {
-  public:
-    explicit LockFileSingleInstance(const QString& programFile);
-    bool anotherCopyRunning() override;
-
-    // Where the lock for `programFile` lives.
-    static QString lockFilePath(const QString& programFile);
-
-  private:
-    QLockFile lock_;
-    bool asked_ = false;
-    bool locked_ = false;
-    bool otherCopy_ = false;
 };
 
 // Ending hides every window at once (no close handlers run) and leaves the event loop. Before

@@ -1,12 +1,49 @@
 #pragma once
+// Whether another copy of the program works on the same installation.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace dw {
 
-// Whether another copy of the same program file is already running.
 class SingleInstance {
-public:
+  public:
     virtual ~SingleInstance() = default;
     virtual bool anotherCopyRunning() = 0;
 };
+
+// An exclusive advisory lock (flock) on the installation's data directory, taken when the
+// object is made and held for its whole life. Nothing is created on disk, so nothing can be
+// left behind or planted in the way: the system drops the lock when the process ends, however
+// it ends. Programs this one starts do not inherit it.
+class DirectoryLockSingleInstance final : public SingleInstance {
+  public:
+    enum class State {
+        Held,               // this copy is the only one
+        HeldByAnotherCopy,  // another copy holds the lock
+        Unavailable,        // the lock could not be taken for another reason
+    };
+
+    // Locks `dataDirectory`. When it does not exist at all (a broken installation, which the
+    // start-up checks report next) the installation directory is locked instead, so that even
+    // then no second copy runs alongside.
+    DirectoryLockSingleInstance(const std::filesystem::path& dataDirectory,
+                                const std::filesystem::path& installDirectory);
+    ~DirectoryLockSingleInstance() override;
+    DirectoryLockSingleInstance(const DirectoryLockSingleInstance&) = delete;
+    DirectoryLockSingleInstance& operator=(const DirectoryLockSingleInstance&) = delete;
+
+    State state() const { return state_; }
+    bool anotherCopyRunning() override { return state_ == State::HeldByAnotherCopy; }
+
+  private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
+
+// The message for State::Unavailable (Windows-1252); `directoryShown` is the data directory as
+// the user knows it.
+std::string cannotLockText(std::string_view directoryShown);
 
 }  // namespace dw

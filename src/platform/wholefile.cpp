@@ -8,14 +8,20 @@ Path wholeFileTemporary(const Path& target) {
     return temporary;
 }
 
-bool writeWholeFile(FileSystem& files, const Path& target, std::string_view content) {
-    if (files.exists(target) && files.isReadOnly(target)) return false;
+bool writeWholeFile(FileSystem& files, const Path& requested, std::string_view content) {
+    // A link stays a link: the file it leads to is the one replaced.
+    const Path target = files.resolveLinks(requested);
+    if (files.exists(target) && (files.isSomethingElse(target) || files.isReadOnly(target))) {
+        return false;
+    }
     const Path temporary = wholeFileTemporary(target);
     const auto giveUp = [&] {
         files.remove(temporary);
         return false;
     };
-    auto out = files.openWrite(temporary, WriteMode::Truncate);
+    // A leftover temporary is removed, never written through: it may be a link planted there.
+    if (!files.remove(temporary)) return false;
+    auto out = files.openWrite(temporary, WriteMode::CreateNew);
     if (!out) return giveUp();
     const bool written = out->write(content);
     if (!out->commit() || !written) return giveUp();

@@ -1,25 +1,31 @@
 #include "userdb/saferewrite.h"
 
+#include "platform/installdir.h"
 #include "platform/text1252.h"
 
 namespace dw {
 namespace {
 
-// X.tmp or X.old beside X.ini, the extension in the same case as the file's own.
+// A companion of X.ini beside it, such as X.tmp or X.old. One that exists is taken whatever
+// the case of its name, so that an installation never gathers a second X.old in another case;
+// a new one gets its extension in the case of X.ini's own.
 Path companion(const Path& target, std::string_view lowerExtension) {
-    Path result = target;
     const std::string extension = target.extension().string();
     const bool upper = !extension.empty() && extension == upper1252(extension) &&
                        extension != lower1252(extension);
-    result.replace_extension(upper ? upper1252(lowerExtension) : std::string(lowerExtension));
-    return result;
+    const std::string name =
+        target.stem().string() + (upper ? upper1252(lowerExtension) : std::string(lowerExtension));
+    return findCaseInsensitive(target.parent_path(), name);
 }
 
 // Writes the new content into `temporary` and flushes it to the disk. `in` is null when the
 // target does not exist.
 bool writeTemporary(FileSystem& files, std::istream* in, const Path& temporary,
                     const std::function<void(const LineSource&, const LineSink&)>& produce) {
-    auto out = files.openWrite(temporary, WriteMode::Truncate);
+    // A leftover X.tmp goes first, and the new one is made afresh: whatever stood there, a link
+    // included, is never written through.
+    if (!files.remove(temporary)) return false;
+    auto out = files.openWrite(temporary, WriteMode::CreateNew);
     if (!out) return false;
 
     std::optional<LineReader> reader;
@@ -44,11 +50,15 @@ bool writeTemporary(FileSystem& files, std::istream* in, const Path& temporary,
 }  // namespace
 
 bool safeRewrite(
-    FileSystem& files, const Path& target, WhenMissing whenMissing,
+    FileSystem& files, const Path& requested, WhenMissing whenMissing,
     const std::function<void(const LineSource& lines, const LineSink& write)>& produce) {
+    // A link stays a link: the file it leads to is read and replaced, beside its own
+    // companions.
+    const Path target = files.resolveLinks(requested);
     const Path directory = target.parent_path();
     const Path temporary = companion(target, ".tmp");
     const Path previous = companion(target, ".old");
+    const Path nextPrevious = companion(target, ".old.tmp");
 
     std::unique_ptr<std::istream> in;
     const bool hadTarget = files.exists(target);
@@ -66,18 +76,19 @@ bool safeRewrite(
 
     const auto giveUp = [&] {
         files.remove(temporary);
+        files.remove(nextPrevious);
         return false;
     };
     if (!writeTemporary(files, in.get(), temporary, produce)) return giveUp();
     in.reset();
 
-    // A file that did not exist leaves no previous generation: X.old stays as it was.
+    // A file that did not exist leaves no previous generation: X.old stays as it was. The new
+    // X.old is made under another name and renamed over the old one, so that once X.old exists
+    // it exists at every moment, whenever the program is stopped.
     if (hadTarget) {
-        if (!files.remove(previous)) return giveUp();
-        if (!files.linkOrCopy(target, previous)) {
-            files.remove(previous);  // never leave a half-copied backup behind
-            return giveUp();
-        }
+        if (!files.remove(nextPrevious)) return giveUp();
+        if (!files.linkOrCopy(target, nextPrevious)) return giveUp();
+        if (!files.rename(nextPrevious, previous)) return giveUp();
     }
     if (!files.rename(temporary, target)) return giveUp();
     return files.syncDirectory(directory);

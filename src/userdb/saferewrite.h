@@ -1,8 +1,11 @@
 #pragma once
 // The safe rewrite of a per-user file X.ini. The end state is: X.old holds the previous
 // content, X.ini the new, X.tmp is gone. X.ini never disappears and is never seen partly
-// written: the new content is written to X.tmp and flushed, X.old is replaced by a link to (or
-// copy of) X.ini, and X.tmp is renamed over X.ini in one atomic step.
+// written: the new content is written to a freshly made X.tmp and flushed, a link to (or copy
+// of) X.ini is renamed over X.old, and X.tmp is renamed over X.ini in one atomic step. Once
+// X.old exists it is never missing, even for a moment. When X.ini is a symbolic link, the file
+// it leads to is rewritten, with its companions beside it. Companions are found whatever the
+// case of their names.
 
 #include <functional>
 #include <string>

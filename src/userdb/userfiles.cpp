@@ -139,23 +139,21 @@ Status UserDatabase::appendLines(UserFile file, const std::vector<std::string>& 
     if (lines.empty()) return Status::success();
     const Path path = pathOf(file);
     const Status failed = Status::failure(installFile(file), FileOperation::Write);
-    if (!files_.exists(path)) {
-        if (!isFlagFile(file)) return Status::failure(installFile(file), FileOperation::Read);
-    } else if (files_.isReadOnly(path)) {
-        return failed;
-    }
+    const bool present = files_.exists(path);
+    if (!present && !isFlagFile(file))
+        return Status::failure(installFile(file), FileOperation::Read);
+    if (present && files_.isReadOnly(path)) return failed;
 
     std::string content;
-    // A last line written without its end by another program must not swallow the new line, so
-    // a file whose end cannot be read is not appended to.
-    if (files_.exists(path)) {
+    // A last line written without its end by another program must not swallow the new line;
+    // a file that cannot be read cannot be told apart from such a one, so it is left alone.
+    if (present) {
         auto in = files_.openRead(path);
         if (!in) return failed;
-        if (in->seekg(-1, std::ios::end)) {
+        if (in->seekg(-1, std::ios::end)) {  // fails only for an empty file
             const int last = in->get();
-            if (last != std::char_traits<char>::eof() && last != '\n' && last != '\r') {
-                content.append(kLineEnd);
-            }
+            if (last == std::char_traits<char>::eof()) return failed;
+            if (last != '\n' && last != '\r') content.append(kLineEnd);
         }
     }
     for (const std::string& line : lines) {
@@ -163,10 +161,11 @@ Status UserDatabase::appendLines(UserFile file, const std::vector<std::string>& 
         content.append(kLineEnd);
     }
 
+    // All or nothing: an append that is not committed is cut back to the old end of the file,
+    // so a failure never leaves a half name behind (another user, to the locker program).
     auto out = files_.openWrite(path, WriteMode::Append);
-    if (!out) return failed;
-    const bool written = out->write(content);
-    return out->commit() && written ? Status::success() : failed;
+    if (!out || !out->write(content) || !out->commit()) return failed;
+    return Status::success();
 }
 
 Status UserDatabase::createIfMissing(UserFile file) {

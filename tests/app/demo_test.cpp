@@ -13,7 +13,9 @@
 namespace dw {
 namespace {
 
-const std::filesystem::path kDemo = std::filesystem::path(DW_SOURCE_DIR) / "demo";
+// Given by the build: __FILE__ may be relative (ccache rewrites it) and the tests do not run in
+// the source tree.
+const std::filesystem::path kDemo = DW_DEMO_DIR;
 
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -313,6 +313,33 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
     EXPECT_EQ(f.locksTaken, locksBeforeReading);
 }
 
+// The lock is the administration program's own: the data directory, held by another copy.
+TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
+    CliFixture f;
+    writeStart(f);
+    f.realLock = cli::lockOfInstallation;
+    {
+        const auto administrationProgram = cli::lockOfInstallation(f.install.dir());
+        ASSERT_NE(administrationProgram, nullptr);
+        ASSERT_FALSE(administrationProgram->anotherCopyRunning());
+        const CliRun refused = f.run({"add", "carol"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "doorwarden: You can only have one copy open at a time.\n");
+    }
+    EXPECT_EQ(f.run({"add", "carol"}).status, 0);  // the program has ended
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "Bob", "carol"}));
+
+    CliFixture unguarded;
+    writeStart(unguarded);
+    unguarded.lockUnavailable = true;
+    const CliRun result = unguarded.run({"delete", "ann"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(
+        result.err,
+        "doorwarden: " + cannotLockText(cli::dataDirectoryShown(unguarded.install.dir())) + "\n");
+    EXPECT_EQ(unguarded.install.read(InstallFile::UserNames), crlf({"ann", "Bob"}));
+}
+
 TEST(CliTest, AFileThatCannotBeReadIsNamedAsTheWindowsNameIt) {
     CliFixture f;
     writeStart(f);

@@ -59,6 +59,9 @@ class CliFixture {
     RealFileSystem files;
     FixedClock clock;
     bool anotherCopyHoldsTheLock = false;
+    bool lockUnavailable = false;  // no lock can be taken at all
+    // Set to take the real installation lock instead of the fake one.
+    cli::InstallationLocker realLock;
     int locksTaken = 0;
 
   private:
@@ -72,6 +75,8 @@ class CliFixture {
     };
     std::unique_ptr<SingleInstance> lock() {
         ++locksTaken;
+        if (realLock) return realLock(install.dir());
+        if (lockUnavailable) return nullptr;
         return std::make_unique<FakeLock>(anotherCopyHoldsTheLock);
     }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logs/messages.h"
+#include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
 
 namespace dw {
@@ -34,6 +35,36 @@ TEST(FormatLogLineTest, PadsEveryPart) {
 TEST(FormatLogLineTest, TwentyOneCharactersBeforeTheMessage) {
     const std::string line = FormatLogLine({1999, 12, 7, 14, 5, 9}, logmsg::kAdministrationOpened);
     EXPECT_EQ(line.substr(21), std::string(logmsg::kAdministrationOpened) + "\r\n");
+}
+
+// A log line that cannot be written whole is not written at all, even when the disk took half
+// of it: the log keeps exactly its old bytes.
+TEST(EventLogsFaultTest, AFailedAppendLeavesTheLogAsItWas) {
+    const std::string before = crlf({"12-06-1999   10:00:00   - Log cleared"});
+    bool succeeded = false;
+    for (long n = 1; n < 20 && !succeeded; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        TempInstall install;
+        install.write("logs/admin.txt", before);
+        SettableClock clock;
+        test::FaultyFileSystem files;
+        files.makeFailingWritesShort();
+        files.failOperation(n);
+        const bool ok = EventLogs(files, install.dir(), clock)
+                            .AppendLogLines(LogFile::Admin,
+                                            {logmsg::kAdministrationOpened, logmsg::kLogCleared});
+        if (ok) {
+            EXPECT_FALSE(files.faultInjected()) << "a fault was swallowed";
+            EXPECT_EQ(install.read("logs/admin.txt"),
+                      before + FormatLogLine(clock.moment, logmsg::kAdministrationOpened) +
+                          FormatLogLine(clock.moment, logmsg::kLogCleared));
+            succeeded = true;
+            continue;
+        }
+        EXPECT_TRUE(files.faultInjected());
+        EXPECT_EQ(install.read("logs/admin.txt"), before);
+    }
+    EXPECT_TRUE(succeeded);
 }
 
 class EventLogsTest : public testing::Test {

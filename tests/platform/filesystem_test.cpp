@@ -1,10 +1,13 @@
 #include "platform/filesystem.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <iterator>
 
+#include "support/childprocess.h"
 #include "support/tempinstall.h"
 
 namespace dw {
@@ -33,6 +36,41 @@ TEST(RealFileSystemTest, WritesAppendsAndReadsBytes) {
     out = files.openWrite(file, WriteMode::Truncate);
     ASSERT_TRUE(out && out->write("b") && out->commit());
     EXPECT_EQ(install.read("data/f.ini"), "b");
+}
+
+// A disk that fills up in the middle of an append, made real with a file size limit: the write
+// stops part-way. The file is cut back to its old end, whether the failure shows at the commit
+// or the caller drops the file after a failed write.
+TEST(RealFileSystemTest, AnAppendThatFailsPartWayIsCutBack) {
+    TempInstall install;
+    const std::string before = "Ann\r\n";
+    const Path file = install.root() / "data" / "usernams.ini";
+    struct Case {
+        const char* what;
+        std::size_t size;  // below the buffer: written at the commit; above: at once
+        bool commit;
+    };
+    for (const Case& c :
+         {Case{"at the commit", 100, true}, Case{"dropped after a failed write", 200000, false}}) {
+        SCOPED_TRACE(c.what);
+        install.write("data/usernams.ini", before);
+        const auto answer = test::runInChild(
+            [&] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{before.size() + 10, before.size() + 10};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+                RealFileSystem files;
+                auto out = files.openWrite(file, WriteMode::Append);
+                if (!out) return std::string("not opened");
+                const bool written = out->write(std::string(c.size, 'x'));
+                if (!c.commit) return std::string(written ? "written" : "failed");
+                return std::string(written && out->commit() ? "committed" : "failed");
+            },
+            std::chrono::seconds(5));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, "failed");
+        EXPECT_EQ(install.read("data/usernams.ini"), before);
+    }
 }
 
 TEST(RealFileSystemTest, ReportsWhatCannotBeOpened) {

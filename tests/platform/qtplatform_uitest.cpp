@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMessageBox>
-#include <QSysInfo>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -64,37 +63,6 @@ TEST_F(LauncherTest, CommandLinesItDoesNotKnowAreRefused) {
         EXPECT_FALSE(launcher.start(command, WindowStyle::NormalWithFocus)) << command;
     }
     EXPECT_FALSE(std::filesystem::exists(install.root() / "started.txt"));
-}
-
-TEST(LockFileSingleInstance, OnlyTheFirstCopyOfAProgramFileRuns) {
-    const QString program = QStringLiteral("/nonexistent/dw-single-instance-test/doorwarden-admin");
-    QFile::remove(LockFileSingleInstance::lockFilePath(program));
-    {
-        LockFileSingleInstance first(program);
-        EXPECT_FALSE(first.anotherCopyRunning());
-        EXPECT_FALSE(first.anotherCopyRunning());  // asking again does not change the answer
-
-        LockFileSingleInstance second(program);
-        EXPECT_TRUE(second.anotherCopyRunning());
-
-        LockFileSingleInstance elsewhere(program + QStringLiteral("-other"));
-        EXPECT_FALSE(elsewhere.anotherCopyRunning());
-    }
-    LockFileSingleInstance afterTheFirstEnded(program);
-    EXPECT_FALSE(afterTheFirstEnded.anotherCopyRunning());
-}
-
-TEST(LockFileSingleInstance, ALockLeftByACopyThatCrashedIsTakenOver) {
-    const QString program = QStringLiteral("/nonexistent/dw-stale-lock-test/doorwarden-admin");
-    const QString lockPath = LockFileSingleInstance::lockFilePath(program);
-    {
-        // What QLockFile leaves behind: process id, program name, host name.
-        QFile stale(lockPath);
-        ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        stale.write("4194303\ndoorwarden-admin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    }
-    LockFileSingleInstance next(program);
-    EXPECT_FALSE(next.anotherCopyRunning());
 }
 
 // Answers the next message box with a key, once it is up, and records what it looked like.

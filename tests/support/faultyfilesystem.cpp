@@ -9,15 +9,19 @@ class FaultyOutputFile final : public OutputFile {
         : real_(std::move(real)), owner_(owner) {}
 
     bool write(std::string_view bytes) override {
-        return !owner_.nextFails() && real_->write(bytes);
+        if (!real_) return false;
+        if (!owner_.nextFails()) return real_->write(bytes);
+        if (owner_.failingWritesAreShort()) (void)real_->write(bytes.substr(0, bytes.size() / 2));
+        return false;
     }
     bool commit() override {
-        // A failed commit still closes the file, as a real one does.
+        // A failed commit still closes the file, as a real one does, without making the
+        // buffered bytes durable; an appended file is then cut back to its old end.
         if (owner_.nextFails()) {
-            (void)real_->commit();
+            real_.reset();
             return false;
         }
-        return real_->commit();
+        return real_ && real_->commit();
     }
 
   private:

@@ -1,7 +1,9 @@
 #pragma once
 // A file system that fails one chosen operation and passes every other one to the real one.
 // Each openRead, openWrite, write, commit, remove, rename, linkOrCopy, syncDirectory and
-// createDirectories counts as one operation; the failing one does nothing at all.
+// createDirectories counts as one operation; the failing one does nothing at all, except a write
+// when failing writes are made short (below). Questions (exists, isReadOnly, resolveLinks) are
+// not counted and never fail.
 
 #include "platform/filesystem.h"
 
@@ -15,6 +17,10 @@ class FaultyFileSystem final : public FileSystem {
     long operations() const { return operations_; }
     // Whether the chosen operation was reached (and so failed).
     bool faultInjected() const { return injected_; }
+    // From now on a failing write first hands on the first half of its bytes, as a disk that
+    // fills up part-way through a write does.
+    void makeFailingWritesShort() { shortWrites_ = true; }
+    bool failingWritesAreShort() const { return shortWrites_; }
 
     std::unique_ptr<std::istream> openRead(const Path& file) override;
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override;
@@ -25,6 +31,8 @@ class FaultyFileSystem final : public FileSystem {
     bool syncDirectory(const Path& directory) override;
     bool createDirectories(const Path& directory) override;
     bool isReadOnly(const Path& file) override { return real_.isReadOnly(file); }
+    Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
+    bool isSomethingElse(const Path& file) override { return real_.isSomethingElse(file); }
 
     // True when this operation is the one to fail; counts it either way.
     bool nextFails();
@@ -34,6 +42,7 @@ class FaultyFileSystem final : public FileSystem {
     long failAt_ = 0;
     long operations_ = 0;
     bool injected_ = false;
+    bool shortWrites_ = false;
 };
 
 }  // namespace dw::test

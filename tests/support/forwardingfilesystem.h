@@ -25,6 +25,8 @@ class ForwardingFileSystem : public FileSystem {
         return real_.createDirectories(directory);
     }
     bool isReadOnly(const Path& file) override { return real_.isReadOnly(file); }
+    Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
+    bool isSomethingElse(const Path& file) override { return real_.isSomethingElse(file); }
 
   private:
     RealFileSystem real_;

@@ -100,6 +100,9 @@ TEST_P(SafeRewriteFaultTest, EveryFailureLeavesTheFileWhole) {
         const Status status = c.change(db);
         SCOPED_TRACE("failing operation " + std::to_string(n));
         EXPECT_FALSE(install.exists(tmp));
+        EXPECT_FALSE(install.exists(old + ".tmp"));
+        // Once there, X.old is never missing: it is only ever replaced by a rename.
+        EXPECT_TRUE(install.exists(old));
         if (status.ok()) {
             EXPECT_FALSE(files.faultInjected()) << "a fault was swallowed";
             EXPECT_EQ(install.read(ini), c.after);
@@ -142,6 +145,37 @@ TEST_F(SafeRewriteTest, OldHoldsOneGenerationAndTmpIsGone) {
     EXPECT_EQ(install.read(InstallFile::Admins), crlf({"Ann", "Bob", "Carl"}));
     EXPECT_EQ(install.read("data/aprefs.old"), crlf({"Ann", "Bob"}));
     EXPECT_FALSE(install.exists("data/aprefs.tmp"));
+}
+
+TEST_F(SafeRewriteTest, CompanionsAreFoundWhateverTheCaseOfTheirNames) {
+    // An upper-case installation whose X.old and X.tmp were left in another case.
+    install.write("data/USERNAMS.INI", crlf({"Ann", "Bob"}));
+    install.write("data/usernams.Old", crlf({"older"}));
+    install.write("data/UserNams.tmp", crlf({"stale"}));
+    ASSERT_TRUE(db.removeName(UserFile::Names, "bob").ok());
+    EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Ann"}));
+    EXPECT_EQ(install.read("data/usernams.Old"), crlf({"Ann", "Bob"}));
+    EXPECT_FALSE(install.exists("data/USERNAMS.OLD"));
+    EXPECT_FALSE(install.exists("data/UserNams.tmp"));
+    EXPECT_FALSE(install.exists("data/USERNAMS.TMP"));
+    // A new companion takes the case of the file's own extension.
+    install.write("data/PFILE.INI", crlf({"ANN\xB5"
+                                          "0"}));
+    ASSERT_TRUE(db.removePasswordLine("Bob").ok());
+    EXPECT_TRUE(install.exists("data/PFILE.OLD"));
+}
+
+TEST_F(SafeRewriteTest, ALinkStaysALinkAndItsFileIsRewritten) {
+    install.write("shared/aprefs.ini", crlf({"Ann"}));
+    const auto link = install.root() / "data" / "aprefs.ini";
+    std::filesystem::create_symlink("../shared/aprefs.ini", link);
+    ASSERT_TRUE(db.addName(UserFile::Admins, "Bob").ok());
+    ASSERT_TRUE(db.addName(UserFile::Admins, "Carl").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(install.read("shared/aprefs.ini"), crlf({"Ann", "Bob", "Carl"}));
+    EXPECT_EQ(install.read("shared/aprefs.old"), crlf({"Ann", "Bob"}));
+    EXPECT_FALSE(install.exists("data/aprefs.old"));
+    EXPECT_EQ(db.readLines(UserFile::Admins), (std::vector<std::string>{"Ann", "Bob", "Carl"}));
 }
 
 TEST_F(SafeRewriteTest, AStaleTmpIsReplaced) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
 
 namespace dw {
@@ -178,6 +179,51 @@ TEST_F(UserDatabaseTest, AppendLineAddsAtTheEndWithoutARewrite) {
     install.write(kNames, "");
     ASSERT_TRUE(db.appendLine(UserFile::Names, "Carl").ok());
     EXPECT_EQ(install.read(kNames), crlf({"Carl"}));
+}
+
+// Fails each file operation of an append in turn, a failing write leaving half its bytes behind
+// as a full disk does. A failed append leaves the file exactly as it was: half a name at the end
+// of usernams.ini would be another user to the locker program.
+TEST(AppendLineFaultTest, AFailedAppendLeavesTheFileAsItWas) {
+    struct Case {
+        UserFile file;
+        InstallFile path;
+        std::string before;
+        std::string line;
+    };
+    const Case cases[] = {
+        {UserFile::Names, kNames, crlf({"Ann"}), "Bartholomew"},
+        {UserFile::Passwords, kPasswords,
+         "ANN\xB5"
+         "0",
+         "BOB\xB5"
+         "5880"},
+        {UserFile::Admins, kAdmins, "", "Carl"},
+    };
+    for (const Case& c : cases) {
+        bool succeeded = false;
+        for (long n = 1; n < 20 && !succeeded; ++n) {
+            SCOPED_TRACE(std::string(TempInstall::relativeOf(c.path)) + ", failing operation " +
+                         std::to_string(n));
+            TempInstall install;
+            install.write(c.path, c.before);
+            test::FaultyFileSystem files;
+            files.makeFailingWritesShort();
+            files.failOperation(n);
+            const Status status = UserDatabase(files, install.dir()).appendLine(c.file, c.line);
+            if (status.ok()) {
+                EXPECT_FALSE(files.faultInjected()) << "a fault was swallowed";
+                const std::string separator =
+                    c.before.empty() || c.before.ends_with("\r\n") ? "" : "\r\n";
+                EXPECT_EQ(install.read(c.path), c.before + separator + crlf({c.line}));
+                succeeded = true;
+                continue;
+            }
+            EXPECT_TRUE(files.faultInjected());
+            EXPECT_EQ(install.read(c.path), c.before);
+        }
+        EXPECT_TRUE(succeeded);
+    }
 }
 
 TEST_F(UserDatabaseTest, RenameEntryReplacesMatchingLinesOnly) {

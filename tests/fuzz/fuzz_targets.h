@@ -1,0 +1,24 @@
+#pragma once
+// Entry points for fuzzing the readers and writers of the data side. Each takes arbitrary bytes,
+// runs them through the program's own code and checks what must hold whatever the bytes are; it
+// returns the first broken rule, or "" when all hold. The libFuzzer drivers abort on a broken
+// rule; the test suite replays a small corpus through every target on each run.
+
+#include <string>
+#include <string_view>
+
+namespace dw::fuzz {
+
+// Whole-line reader: no line holds a line end, and lines written back with CR LF read the same.
+std::string lineReader(std::string_view bytes);
+// Field reader: ends, and no field holds a line end.
+std::string fieldReader(std::string_view bytes);
+// The user files: the first line of the input is a name, the rest the content of usernams.ini,
+// pfile.ini and aprefs.ini. Rewrites keep every other line unchanged and in order, X.old holds
+// the bytes from before, appends add exactly one line, and a deleted user is gone everywhere.
+std::string userFiles(std::string_view bytes);
+// Log lines: the first six bytes give the date and time, the rest (up to a line end) the
+// message; the log grows by exactly the one formatted line.
+std::string logLine(std::string_view bytes);
+
+}  // namespace dw::fuzz

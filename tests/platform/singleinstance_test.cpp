@@ -1,0 +1,101 @@
+#include "platform/singleinstance.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/tempinstall.h"
+
+namespace dw {
+namespace {
+
+namespace fs = std::filesystem;
+using State = DirectoryLockSingleInstance::State;
+using test::TempInstall;
+
+std::vector<fs::path> entriesOf(const fs::path& directory) {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        entries.push_back(entry.path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST(DirectoryLockSingleInstance, OnlyTheFirstCopyOnAnInstallationRuns) {
+    TempInstall install;
+    TempInstall other;
+    const auto before = entriesOf(install.root());
+    {
+        DirectoryLockSingleInstance first(install.root() / "data", install.root());
+        EXPECT_EQ(first.state(), State::Held);
+        EXPECT_FALSE(first.anotherCopyRunning());
+
+        DirectoryLockSingleInstance second(install.root() / "data", install.root());
+        EXPECT_EQ(second.state(), State::HeldByAnotherCopy);
+        EXPECT_TRUE(second.anotherCopyRunning());
+
+        DirectoryLockSingleInstance elsewhere(other.root() / "data", other.root());
+        EXPECT_FALSE(elsewhere.anotherCopyRunning());
+        EXPECT_EQ(entriesOf(install.root()), before) << "the lock left something on disk";
+    }
+    DirectoryLockSingleInstance afterTheFirstEnded(install.root() / "data", install.root());
+    EXPECT_EQ(afterTheFirstEnded.state(), State::Held);
+}
+
+// A copy that is killed cannot clean up; the system releases its lock all the same.
+TEST(DirectoryLockSingleInstance, TheLockOfAKilledCopyIsReleased) {
+    TempInstall install;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DirectoryLockSingleInstance copy(install.root() / "data", install.root());
+        const char held = copy.state() == State::Held ? 'y' : 'n';
+        (void)::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(held, 'y');
+    {
+        DirectoryLockSingleInstance whileItRuns(install.root() / "data", install.root());
+        EXPECT_TRUE(whileItRuns.anotherCopyRunning());
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    DirectoryLockSingleInstance next(install.root() / "data", install.root());
+    EXPECT_EQ(next.state(), State::Held);
+}
+
+// Without a data directory the start-up reports the missing files and ends; until it does, the
+// installation directory itself keeps a second copy out. Nothing is created.
+TEST(DirectoryLockSingleInstance, AMissingDataDirectoryLocksTheInstallationInstead) {
+    TempInstall install;
+    fs::remove_all(install.root() / "data");
+    DirectoryLockSingleInstance first(install.root() / "data", install.root());
+    EXPECT_EQ(first.state(), State::Held);
+    DirectoryLockSingleInstance second(install.root() / "data", install.root());
+    EXPECT_EQ(second.state(), State::HeldByAnotherCopy);
+    EXPECT_FALSE(fs::exists(install.root() / "data"));
+}
+
+TEST(DirectoryLockSingleInstance, ADataDirectoryThatCannotBeOpenedIsReported) {
+    TempInstall install;
+    fs::remove_all(install.root() / "data");
+    install.write("data", "a file where the directory should be");
+    DirectoryLockSingleInstance copy(install.root() / "data", install.root());
+    EXPECT_EQ(copy.state(), State::Unavailable);
+    EXPECT_FALSE(copy.anotherCopyRunning());
+    EXPECT_EQ(cannotLockText("C:\\DW\\DATA"),
+              "The directory C:\\DW\\DATA cannot be locked, so the program cannot make sure that "
+              "only one copy is open.  The program will exit.");
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,87 @@
+// The program killed in the middle of a rewrite, at random moments: a child process rewrites a
+// file over and over and is killed. Whenever it dies, X.ini holds one whole generation, and
+// X.old, which existed before, still exists and holds one whole generation too.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "support/tempinstall.h"
+#include "userdb/saferewrite.h"
+
+namespace dw {
+namespace {
+
+using test::crlf;
+using test::TempInstall;
+
+// Two generations of different sizes, so that a torn file cannot pass for either.
+std::vector<std::string> generation(int which) {
+    std::vector<std::string> lines;
+    const int count = which == 0 ? 3 : 3000;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("user" + std::to_string(which) + "-" + std::to_string(i));
+    return lines;
+}
+
+std::string bytesOf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+[[noreturn]] void rewriteForever(const Path& file) {
+    RealFileSystem files;
+    for (int round = 0;; ++round) {
+        const std::vector<std::string> lines = generation(round % 2);
+        (void)safeRewrite(files, file, WhenMissing::Fail,
+                          [&lines](const LineSource&, const LineSink& write) {
+                              for (const std::string& line : lines) write(line);
+                          });
+    }
+}
+
+TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
+    TempInstall install;
+    const std::string first = bytesOf(generation(0));
+    const std::string second = bytesOf(generation(1));
+    install.write("data/aprefs.ini", first);
+    install.write("data/aprefs.old", first);
+    const Path file = install.root() / "data" / "aprefs.ini";
+
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> microseconds(0, 4000);
+    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    int kills = 0;
+    int secondSeen = 0;  // the child got far enough to write the other generation
+    while ((kills < 300 || secondSeen == 0) && std::chrono::steady_clock::now() < stopAt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) rewriteForever(file);
+        // Mostly early, inside the first rewrites; every fourth kill later, so that rewrites
+        // also complete on a busy machine where flushing is slow.
+        const int stretch = kills % 4 == 3 ? 8 : 1;
+        ::usleep(static_cast<useconds_t>(microseconds(random) * stretch));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ++kills;
+
+        SCOPED_TRACE("after kill " + std::to_string(kills));
+        const std::string now = install.read("data/aprefs.ini");
+        ASSERT_TRUE(now == first || now == second) << "torn: " << now.size() << " bytes";
+        if (now == second) ++secondSeen;
+        ASSERT_TRUE(install.exists("data/aprefs.old"));
+        const std::string old = install.read("data/aprefs.old");
+        ASSERT_TRUE(old == first || old == second) << "torn X.old: " << old.size() << " bytes";
+    }
+    EXPECT_GE(kills, 50);
+    EXPECT_GT(secondSeen, 0) << "no rewrite ever completed: the kills tested nothing";
+}
+
+}  // namespace
+}  // namespace dw
