@@ -1,0 +1,60 @@
+#pragma once
+// The four preferences as one set: read the way the Preferences dialog shows them, and saved
+// together with the two administration-log lines that record a Save. Windows-1252 bytes; no
+// window involved, so the command-line program uses the same two operations.
+
+#include <string>
+#include <string_view>
+
+#include "logs/eventlogs.h"
+#include "prefs/preffiles.h"
+#include "userdb/status.h"
+
+namespace dw {
+
+struct PrefSettings {
+    std::string welcomeMessage;   // \data\welcome.ini, one line
+    bool lockerEnabled = false;   // \data\boot.ini
+    bool askForPassword = false;  // \data\prog.ini
+    bool confirmDelete = false;   // \data\delete.ini
+
+    friend bool operator==(const PrefSettings&, const PrefSettings&) = default;
+};
+
+struct LoadedPrefs {
+    PrefSettings settings;
+    // Success, or the boot.ini repair that failed: Create when the file could not be written,
+    // Read when it was written but still reads as nothing. The locker then shows as disabled.
+    Status status = Status::success();
+};
+
+// Reads the four files; nothing missing or unreadable makes it fail, every such value is off
+// (or an empty message). A boot.ini that is missing, empty or unreadable is written as "0"
+// CR LF and read once more, never more than once.
+//   prog.ini    on when the first field's numeric value is exactly 1 (" 1 ", "1", "1.0")
+//   boot.ini    on when the first field is the text "1"
+//   welcome.ini the whole first line
+//   delete.ini  on when the first field is the number 1
+LoadedPrefs LoadPreferences(Preferences& prefs);
+
+// The most characters a welcome message may have.
+inline constexpr std::size_t kMaxWelcomeLength = 80;
+
+enum class WelcomeCheck {
+    Fits,
+    TooLong,       // more than kMaxWelcomeLength characters
+    HasLineBreak,  // a CR or LF would split the one-line file and hide the rest from readers
+};
+WelcomeCheck checkWelcomeMessage(std::string_view message);
+
+// Writes welcome.ini, boot.ini, prog.ini and delete.ini in this order, each replaced whole, the
+// flags in the printed-integer form; `confirmOnDelete` becomes "1" or "0" once delete.ini is
+// written. Then appends "   - Doorwarden was enabled/disabled" and "   - Administration
+// password turned on/off" to the administration log in one opening (a failed log write is not
+// reported, as for every log line). The first file that cannot be written stops the Save with
+// a Write failure naming it: the files before it stay written, no log line is written.
+// `settings.welcomeMessage` must pass checkWelcomeMessage().
+Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,
+                       std::string& confirmOnDelete);
+
+}  // namespace dw
