@@ -1,0 +1,225 @@
+#include "userdb/checkdatabase.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/text1252.h"
+#include "userdb/deleteuser.h"
+
+namespace dw {
+namespace {
+
+// How many names a pass examines between two progress calls.
+constexpr std::size_t kProgressEvery = 2048;
+
+using Lines = std::vector<std::string>;
+
+// The keys of the password lines: for each line, every prefix that ends with the separator,
+// upper-cased. A name has a password line exactly when its own key, upper-cased, is among them,
+// which is the prefix rule of passwordLineBelongsTo() without rescanning the file per name.
+// Prefixes longer than the longest name plus its separator can never match and are not kept.
+class PasswordKeys {
+  public:
+    PasswordKeys(const Lines& passwordLines, std::size_t longestName) {
+        keys_.reserve(passwordLines.size());
+        for (const std::string& line : passwordLines) {
+            const std::size_t limit = std::min(line.size(), longestName + 1);
+            std::string upper;
+            upper.reserve(limit);
+            for (std::size_t i = 0; i < limit; ++i) {
+                if (line[i] == kPasswordSeparator) keys_.insert(upper + kPasswordSeparator);
+                upper += upper1252(line[i]);
+            }
+        }
+    }
+    bool hasEntryFor(std::string_view name) const {
+        return keys_.count(upper1252(name) + kPasswordSeparator) != 0;
+    }
+
+  private:
+    std::unordered_set<std::string> keys_;
+};
+
+bool hasNonEmptyLine(const Lines& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+}
+
+std::size_t longestLength(const Lines& lines) {
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    return longest;
+}
+
+// One run of the check; the passes share the callbacks and the running result.
+class CheckRun {
+  public:
+    CheckRun(UserDatabase& db, EventLogs& logs, const CheckCallbacks& callbacks)
+        : db_(db), logs_(logs), callbacks_(callbacks) {}
+
+    CheckResult run() {
+        if (!checkAdministrators() || !checkUsers()) return result_;
+        if (!passUntilClean(CheckStage::PasswordEntries)) return result_;
+        if (!passUntilClean(CheckStage::NameLengths)) return result_;
+        result_.outcome = CheckOutcome::Finished;
+        return result_;
+    }
+
+  private:
+    // What one pass over the names ended with.
+    enum class PassEnd { Clean, Deleted, Stopped };
+
+    bool progress(CheckStage stage, std::size_t examined, std::size_t total) {
+        if (!callbacks_.progress || callbacks_.progress({stage, examined, total})) return true;
+        result_.outcome = CheckOutcome::Cancelled;
+        return false;
+    }
+
+    bool fail(Status status) {
+        result_.outcome = CheckOutcome::Failed;
+        result_.status = status;
+        return false;
+    }
+
+    std::optional<Lines> readRequired(UserFile file) {
+        std::optional<Lines> lines = db_.readLines(file);
+        if (!lines) fail(Status::failure(installFile(file), FileOperation::Read));
+        return lines;
+    }
+
+    bool checkAdministrators() {
+        if (!progress(CheckStage::Administrators, 0, 0)) return false;
+        // A missing aprefs.ini holds no administrator.
+        if (!hasNonEmptyLine(db_.readLines(UserFile::Admins).value_or(Lines{}))) {
+            callbacks_.report({FindingKind::NoAdministrators, {}});
+        }
+        return true;
+    }
+
+    bool checkUsers() {
+        if (!progress(CheckStage::Users, 0, 0)) return false;
+        const std::optional<Lines> names = readRequired(UserFile::Names);
+        if (!names) return false;
+        if (hasNonEmptyLine(*names)) return true;
+        callbacks_.report({FindingKind::NoUsers, {}});
+        result_.outcome = CheckOutcome::NoUsers;
+        return false;
+    }
+
+    // Runs the stage's pass again after every deletion, until a pass finds nothing to delete.
+    bool passUntilClean(CheckStage stage) {
+        for (;;) {
+            switch (onePass(stage)) {
+                case PassEnd::Clean:
+                    return true;
+                case PassEnd::Deleted:
+                    continue;
+                case PassEnd::Stopped:
+                    return false;
+            }
+        }
+    }
+
+    PassEnd onePass(CheckStage stage) {
+        const std::optional<Lines> names = readRequired(UserFile::Names);
+        if (!names) return PassEnd::Stopped;
+        std::optional<PasswordKeys> keys;
+        if (stage == CheckStage::PasswordEntries) {
+            const std::optional<Lines> passwordLines = readRequired(UserFile::Passwords);
+            if (!passwordLines) return PassEnd::Stopped;
+            keys.emplace(*passwordLines, longestLength(*names));
+        }
+        const std::size_t total = names->size();
+        for (std::size_t i = 0; i < total; ++i) {
+            if (i % kProgressEvery == 0 && !progress(stage, i, total)) return PassEnd::Stopped;
+            const std::string& name = (*names)[i];
+            if (name.empty()) continue;
+            const bool inconsistent =
+                keys ? !keys->hasEntryFor(name) : name.size() > kMaxUserNameLength;
+            if (!inconsistent) continue;
+            const FindingKind kind = keys ? FindingKind::NoPasswordEntry : FindingKind::NameTooLong;
+            switch (callbacks_.report({kind, name})) {
+                case Answer::Yes:
+                    return deleteUser(name) ? PassEnd::Deleted : PassEnd::Stopped;
+                case Answer::No:
+                    continue;
+                case Answer::Cancel:
+                    result_.outcome = CheckOutcome::Cancelled;
+                    return PassEnd::Stopped;
+            }
+        }
+        return PassEnd::Clean;
+    }
+
+    bool deleteUser(const std::string& name) {
+        const Status status = DeleteUser(db_, logs_, name);
+        if (!status.ok()) return fail(status);
+        ++result_.deletedUsers;
+        return true;
+    }
+
+    UserDatabase& db_;
+    EventLogs& logs_;
+    const CheckCallbacks& callbacks_;
+    CheckResult result_;
+};
+
+}  // namespace
+
+bool isQuestion(FindingKind kind) {
+    return kind == FindingKind::NoPasswordEntry || kind == FindingKind::NameTooLong;
+}
+
+std::string findingText(const Finding& finding) {
+    switch (finding.kind) {
+        case FindingKind::NoAdministrators:
+            return "You have no administrators.  This is a security risk.  Without any assigned "
+                   "administrators, anybody can open Doorwarden Administration.  You should "
+                   "assign an administrator as soon as you can.";
+        case FindingKind::NoUsers:
+            return "You have no users.  Please create at least one user, then re-run this test.";
+        case FindingKind::NoPasswordEntry:
+            return "The user '" + finding.name +
+                   "' does not have an entry in your password file.  Would you like to delete "
+                   "this user?";
+        case FindingKind::NameTooLong:
+            return "The user '" + finding.name +
+                   "' has a login name that is too long.  Would you like to delete the user?";
+    }
+    return {};
+}
+
+std::string_view findingTitle(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::NoAdministrators:
+            return "No Administrators";
+        case FindingKind::NoUsers:
+            return "No Users";
+        case FindingKind::NoPasswordEntry:
+            return "No Password Entry";
+        case FindingKind::NameTooLong:
+            return "Long Name";
+    }
+    return {};
+}
+
+std::string_view stageText(CheckStage stage) {
+    switch (stage) {
+        case CheckStage::Administrators:
+            return "Checking for an administrator";
+        case CheckStage::Users:
+            return "Checking for a valid user";
+        case CheckStage::PasswordEntries:
+            return "Checking for correct username/password combos";
+        case CheckStage::NameLengths:
+            return "Checking for valid user name lengths.";
+    }
+    return {};
+}
+
+CheckResult CheckDatabase(UserDatabase& db, EventLogs& logs, const CheckCallbacks& callbacks) {
+    return CheckRun(db, logs, callbacks).run();
+}
+
+}  // namespace dw
