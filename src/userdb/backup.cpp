@@ -1,0 +1,124 @@
+#include "userdb/backup.h"
+
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "platform/installfiles.h"
+#include "platform/wholefile.h"
+#include "userdb/failuretext.h"
+
+namespace dw {
+namespace {
+
+// The whole content of a file; nullopt when it cannot be opened or read to its end.
+std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
+    auto in = files.openRead(file);
+    if (!in) return std::nullopt;
+    std::string content{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+    if (in->bad()) return std::nullopt;
+    return content;
+}
+
+Path dataFileOf(const InstallDir& dir, InstallFile file) {
+    return dir.resolve(openedPath(file));
+}
+
+TransferResult failed(InstallFile file, FileOperation operation) {
+    return TransferResult{Status::failure(file, operation)};
+}
+
+// What a data file held before the restore: nullopt when it did not exist.
+struct DataFileBefore {
+    InstallFile file;
+    std::optional<std::string> content;
+};
+
+// Gives each replaced data file its previous content back (or removes it when it did not exist
+// before). False when one of them could not be put back.
+bool putBack(FileSystem& files, const InstallDir& dir, const std::vector<DataFileBefore>& before,
+             std::size_t replacedCount) {
+    bool allPutBack = true;
+    for (std::size_t i = 0; i < replacedCount; ++i) {
+        const Path target = dataFileOf(dir, before[i].file);
+        const bool putBackOne = before[i].content
+                                    ? writeWholeFile(files, target, *before[i].content)
+                                    : files.remove(target);
+        allPutBack = allPutBack && putBackOne;
+    }
+    return allPutBack;
+}
+
+}  // namespace
+
+std::string_view diskFileName(InstallFile file) {
+    const std::string_view path = openedPath(file);
+    return path.substr(path.find_last_of('\\') + 1);
+}
+
+Path BackupDisk::fileOf(InstallFile file) const {
+    return findCaseInsensitive(root, std::string(diskFileName(file)));
+}
+
+std::string BackupDisk::display(InstallFile file) const {
+    std::string result = text;
+    const char separator = static_cast<char>(Path::preferred_separator);
+    // A drive root shown as "A:\" or "/" already ends with its separator.
+    if (result.empty() || (result.back() != separator && result.back() != '/')) {
+        result += separator;
+    }
+    result += diskFileName(file);
+    return result;
+}
+
+TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk) {
+    for (const InstallFile file : kBackupSet) {
+        const auto content = readWholeFile(files, dataFileOf(dir, file));
+        if (!content) return failed(file, FileOperation::Read);
+        if (!writeWholeFile(files, disk.fileOf(file), *content)) {
+            return failed(file, FileOperation::Write);
+        }
+    }
+    return {};
+}
+
+TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk) {
+    std::vector<std::string> fromDisk;
+    std::vector<DataFileBefore> before;
+    for (const InstallFile file : kBackupSet) {
+        auto content = readWholeFile(files, disk.fileOf(file));
+        if (!content) return failed(file, FileOperation::Read);
+        fromDisk.push_back(std::move(*content));
+    }
+    for (const InstallFile file : kBackupSet) {
+        const Path target = dataFileOf(dir, file);
+        // A data file that exists but cannot be read could not be put back after a failure.
+        const bool existed = files.exists(target);
+        auto content = readWholeFile(files, target);
+        if (existed && !content) return failed(file, FileOperation::Write);
+        before.push_back({file, std::move(content)});
+    }
+    for (std::size_t i = 0; i < kBackupSet.size(); ++i) {
+        if (!writeWholeFile(files, dataFileOf(dir, kBackupSet[i]), fromDisk[i])) {
+            // The failed file itself may have been renamed before its directory failed to flush.
+            TransferResult result = failed(kBackupSet[i], FileOperation::Write);
+            result.dataPutBack = putBack(files, dir, before, i + 1);
+            return result;
+        }
+    }
+    return {};
+}
+
+std::string backupFailureText(const TransferResult& result, const InstallDir& dir,
+                              const BackupDisk& disk) {
+    const InstallFile file = result.status.file();
+    std::string text = "The file " + dir.display(result.status.failedFile()) + " ";
+    text += failureVerb(result.status.operation());
+    text +=
+        result.status.operation() == FileOperation::Read ? ", so it was not copied to " : " to ";
+    text += disk.display(file);
+    text += ".  The backup was not completed.";
+    return text;
+}
+
+}  // namespace dw
