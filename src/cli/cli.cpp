@@ -30,7 +30,7 @@ std::optional<InstallDir> installationOf(const std::string& dirOption, const Env
 int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
     Context context{env, dir};
     std::unique_ptr<SingleInstance> lock;
-    if (command.changesFiles) {
+    if (command.changesFiles()) {
         lock = env.lockInstallation(dir);
         if (!lock) {
             // Changes are not made unguarded, as the program itself does not run unguarded.
@@ -59,6 +59,9 @@ int run(const std::vector<std::string>& args, Environment& env) {
     addUserCommands(app, commands);
     addImportCommand(app, commands);
     addLogCommands(app, commands);
+    addPrefsCommand(app, commands);
+    addCheckCommand(app, commands);
+    addBackupCommands(app, commands);
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -118,7 +118,8 @@ void addImportCommand(CLI::App& app, Commands& commands) {
     auto source = std::make_shared<std::string>();
     CLI::App* import = app.add_subcommand("import", kImportHelp);
     import->add_option("FILE", *source, "The file of users, or - for standard input")->required();
-    commands.push_back({import, true, [source](Context& c) { return importUsers(c, *source); }});
+    commands.push_back(
+        {import, always(true), [source](Context& c) { return importUsers(c, *source); }});
 }
 
 }  // namespace dw::cli

@@ -65,7 +65,7 @@ void addLogCommands(CLI::App& app, Commands& commands) {
     show->add_option("LOG", *shown, "admin, locker or error")
         ->required()
         ->check(CLI::IsMember({"admin", "locker", "error"}));
-    commands.push_back({show, false, [shown](Context& c) { return showLog(c, *shown); }});
+    commands.push_back({show, always(false), [shown](Context& c) { return showLog(c, *shown); }});
 
     auto cleared = std::make_shared<std::string>();
     CLI::App* clear = logCommand->add_subcommand(
@@ -75,7 +75,8 @@ void addLogCommands(CLI::App& app, Commands& commands) {
     clear->add_option("LOG", *cleared, "admin, locker, error or all")
         ->required()
         ->check(CLI::IsMember({"admin", "locker", "error", "all"}));
-    commands.push_back({clear, true, [cleared](Context& c) { return clearLog(c, *cleared); }});
+    commands.push_back(
+        {clear, always(true), [cleared](Context& c) { return clearLog(c, *cleared); }});
 }
 
 }  // namespace dw::cli

@@ -128,7 +128,7 @@ void addUserCommands(CLI::App& app, Commands& commands) {
         "file order. With --rights: a header line and one tab-separated column per right.");
     list->add_flag("--rights", *withRights, "Adds the five rights of each user");
     commands.push_back(
-        {list, false, [withRights](Context& c) { return listUsers(c, *withRights); }});
+        {list, always(false), [withRights](Context& c) { return listUsers(c, *withRights); }});
 
     auto add = std::make_shared<AddOptions>();
     CLI::App* addCommand = app.add_subcommand(
@@ -146,7 +146,7 @@ void addUserCommands(CLI::App& app, Commands& commands) {
     addCommand->add_flag("--must-change", add->rights.mustChangePassword,
                          "Must change the password at the next log-in");
     addCommand->add_flag("--repair", add->rights.repairAccount, "Repair account");
-    commands.push_back({addCommand, true, [add](Context& c) { return addUser(c, *add); }});
+    commands.push_back({addCommand, always(true), [add](Context& c) { return addUser(c, *add); }});
 
     auto names = std::make_shared<std::vector<std::string>>();
     CLI::App* deleteCommand = app.add_subcommand(
@@ -155,7 +155,7 @@ void addUserCommands(CLI::App& app, Commands& commands) {
         "Exit status 1 if a name is not a user; the others are deleted all the same.");
     deleteCommand->add_option("NAME", *names, "The users' names")->required();
     commands.push_back(
-        {deleteCommand, true, [names](Context& c) { return deleteUsers(c, *names); }});
+        {deleteCommand, always(true), [names](Context& c) { return deleteUsers(c, *names); }});
 }
 
 }  // namespace dw::cli

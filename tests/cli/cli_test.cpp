@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli/clifixture.h"
 #include "logs/messages.h"
 #include "userdb/password.h"
@@ -29,6 +31,10 @@ void writeStart(const CliFixture& f) {
     f.install.write(InstallFile::Repair, crlf({"BOB"}));
     f.install.write(InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened));
     f.install.write(InstallFile::LockerLog, crlf({"01-02-1999   08:00:00   - Caf\xE9 log-in"}));
+    f.install.write(InstallFile::AskForPassword, " 1 \r\n");
+    f.install.write(InstallFile::LockerEnabled, "0\r\n");
+    f.install.write(InstallFile::Welcome, crlf({"Caf\xE9, please"}));
+    f.install.write(InstallFile::ConfirmDelete, "1\r\n");
 }
 
 std::string cleared() {
@@ -170,6 +176,41 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
          {{InstallFile::AdminLog, cleared()},
           {InstallFile::LockerLog, cleared()},
           {InstallFile::ErrorLog, cleared()}}},
+        {"prefs shows the dialog's values",
+         {"prefs"},
+         "",
+         0,
+         "welcome=Caf\xC3\xA9, please\nlocker=off\nask-password=on\nconfirm-delete=on\n",
+         "",
+         {}},
+        {"prefs --set saves all four as the dialog's Save",
+         {"prefs", "--set", "locker=on", "--set", "welcome=Gr\xC3\xBC\xC3\x9F dich", "--set",
+          "confirm-delete=no"},
+         "",
+         0,
+         "",
+         "",
+         {{InstallFile::LockerEnabled, " 1 \r\n"},
+          {InstallFile::Welcome, crlf({"Gr\xFC\xDF dich"})},
+          {InstallFile::ConfirmDelete, " 0 \r\n"},
+          {InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened) +
+                                      loggedAt1405(logmsg::kDoorwardenEnabled) +
+                                      loggedAt1405(logmsg::kAdminPasswordOn)}}},
+        {"prefs refuses an unknown key and saves nothing",
+         {"prefs", "--set", "locker=on", "--set", "colour=red"},
+         "",
+         1,
+         "",
+         "doorwarden: There is no preference \"colour\".\n",
+         {}},
+        {"prefs refuses a welcome message of 81 characters",
+         {"prefs", "--set", "welcome=" + std::string(81, 'w')},
+         "",
+         1,
+         "",
+         "doorwarden: The welcome message is longer than 80 characters.\n",
+         {}},
+        {"check finds nothing", {"check"}, "", 0, "Finished Checking Database\n", "", {}},
         {"an unknown log is a usage error", {"log", "show", "system"}, "", 64, "", "", {}},
         {"an unknown command is a usage error", {"frobnicate"}, "", 64, "", "", {}},
         {"the password never comes from the command line",
@@ -277,6 +318,78 @@ TEST(CliTest, ImportDrawsItsProgressOnlyOnATerminal) {
     }
 }
 
+// The check reports what the dialog would ask, and deletes only with --fix or a Yes.
+TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
+    const std::string finding =
+        "No Password Entry: The user 'ghost' does not have an entry in your password file.  "
+        "Would you like to delete this user?\n";
+    const std::string deletedLog =
+        loggedAt1405(logmsg::kAdministrationOpened) + loggedAt1405(logmsg::userDeleted("ghost"));
+    struct CheckCase {
+        std::vector<std::string> args;
+        std::string answers;
+        int status;
+        bool deleted;
+    };
+    const CheckCase cases[] = {
+        {{"check"}, "", 1, false},
+        {{"check", "--fix"}, "", 0, true},
+        {{"check", "--interactive"}, "maybe\nn\n", 1, false},
+        {{"check", "--interactive"}, "y\n", 0, true},
+        {{"check", "--interactive"}, "c\n", 1, false},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.args.back() + " " + c.answers);
+        CliFixture f;
+        writeStart(f);
+        f.install.write(InstallFile::UserNames, crlf({"ann", "Bob", "ghost"}));
+        const CliRun result = f.run(c.args, c.answers);
+        EXPECT_EQ(result.status, c.status);
+        const bool cancelled = c.answers == "c\n";
+        EXPECT_EQ(result.out, finding + (cancelled ? "" : "Finished Checking Database\n"));
+        EXPECT_EQ(f.install.read(InstallFile::UserNames),
+                  c.deleted ? crlf({"ann", "Bob"}) : crlf({"ann", "Bob", "ghost"}));
+        EXPECT_EQ(f.install.read(InstallFile::AdminLog),
+                  c.deleted ? deletedLog : loggedAt1405(logmsg::kAdministrationOpened));
+    }
+    CliFixture f;
+    writeStart(f);
+    f.install.remove(InstallFile::Passwords);
+    const CliRun unreadable = f.run({"check"});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.err.find("PFILE.INI could not be opened"), std::string::npos)
+        << unreadable.err;
+}
+
+TEST(CliTest, BackupAndRestoreTheTenFilesThroughADirectory) {
+    CliFixture f;
+    writeStart(f);
+    const auto original = f.snapshot();
+    const std::string disk = (f.install.root() / "disk").string();
+    std::filesystem::create_directory(disk);
+    ASSERT_EQ(f.run({"backup", disk}).status, 0);
+    EXPECT_EQ(f.install.read("disk/usernams.ini"), original.at(InstallFile::UserNames));
+    EXPECT_EQ(f.install.read("disk/welcome.ini"), original.at(InstallFile::Welcome));
+    EXPECT_FALSE(f.install.exists("disk/repair.ini"));
+
+    ASSERT_EQ(f.run({"delete", "ann"}).status, 0);
+    const auto afterDelete = f.snapshot();
+    const std::string empty = (f.install.root() / "empty").string();
+    std::filesystem::create_directory(empty);
+    const CliRun refused = f.run({"restore", empty});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "doorwarden: An error occurred while trying to copy a file.  Make sure you have "
+              "inserted a Doorwarden Restore Disk.\n");
+    EXPECT_EQ(f.snapshot(), afterDelete);  // all or nothing
+
+    ASSERT_EQ(f.run({"restore", disk}).status, 0);
+    auto restored = original;
+    restored[InstallFile::Repair] = afterDelete.at(InstallFile::Repair);  // never restored
+    restored[InstallFile::AdminLog] = afterDelete.at(InstallFile::AdminLog);
+    EXPECT_EQ(f.snapshot(), restored);
+}
+
 TEST(CliTest, HelpIsGivenOnEveryCommand) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--help"},
@@ -300,8 +413,14 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
     writeStart(f);
     f.anotherCopyHoldsTheLock = true;
     const auto before = f.snapshot();
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"add", "carol"}, {"delete", "ann"}, {"import", "-"}, {"log", "clear", "all"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"add", "carol"},
+                                               {"delete", "ann"},
+                                               {"import", "-"},
+                                               {"log", "clear", "all"},
+                                               {"prefs"},
+                                               {"check", "--fix"},
+                                               {"restore", "elsewhere"}}) {
         const CliRun result = f.run(args, "dan,pw\n");
         EXPECT_EQ(result.status, 1) << args.front();
         EXPECT_EQ(result.err, "doorwarden: You can only have one copy open at a time.\n");
@@ -310,6 +429,7 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
     const int locksBeforeReading = f.locksTaken;
     EXPECT_EQ(f.run({"list"}).out, "ann\nBob\n");
     EXPECT_EQ(f.run({"log", "show", "admin"}).status, 0);
+    EXPECT_EQ(f.run({"check"}).status, 0);
     EXPECT_EQ(f.locksTaken, locksBeforeReading);
 }
 
