@@ -7,7 +7,7 @@ std::string refusalText(NewUserRefusal refusal) {
         case NewUserRefusal::BlankName:
             return "Can't create a blank user.";
         case NewUserRefusal::NameTooLong:
-            return "The name is longer than " + std::to_string(kMaxNameLength) + " characters.";
+            return "The name is longer than " + std::to_string(kMaxUserNameLength) + " characters.";
         case NewUserRefusal::NameHasControl:
             return "The name holds a control character.";
         case NewUserRefusal::PasswordTooLong:

@@ -96,19 +96,32 @@ int addUser(Context& context, const AddOptions& options) {
     return kExitRefused;
 }
 
+// The user's entry as the main window lists it: the first line of usernams.ini that matches
+// the name, case aside. The Delete command deletes and logs the entry's own text.
+std::optional<std::string> listedEntry(const Context& context, const std::string& argument) {
+    const std::optional<std::string> name = utf8To1252(argument);
+    if (!name) return std::nullopt;
+    const auto lines = context.database.readLines(UserFile::Names);
+    if (!lines) return std::nullopt;
+    for (const std::string& line : *lines) {
+        if (!line.empty() && lineMatchesName(line, *name)) return line;
+    }
+    return std::nullopt;
+}
+
 // Each name is deleted as the Delete command deletes a selected user: DeleteUser, then its
 // line in repair.ini. A name that is not a user is reported and the others go on.
 int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
     int exitStatus = kExitSuccess;
     for (const std::string& argument : arguments) {
-        const std::optional<std::string> name = utf8To1252(argument);
-        if (!name || !context.database.containsName(UserFile::Names, *name)) {
+        const std::optional<std::string> entry = listedEntry(context, argument);
+        if (!entry) {
             context.env.err << "doorwarden: '" << argument << "' is not a user.\n";
             exitStatus = kExitRefused;
             continue;
         }
-        Status status = DeleteUser(context.database, context.logs, *name);
-        if (status.ok()) status = context.database.removeName(UserFile::Repair, *name);
+        Status status = DeleteUser(context.database, context.logs, *entry);
+        if (status.ok()) status = context.database.removeName(UserFile::Repair, *entry);
         if (!status.ok()) {
             context.complain(status, Consequence::DeletionStopped);
             return kExitRefused;

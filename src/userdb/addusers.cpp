@@ -107,7 +107,7 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
 
 std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
     if (user.name.empty()) return NewUserRefusal::BlankName;
-    if (user.name.size() > kMaxNameLength) return NewUserRefusal::NameTooLong;
+    if (user.name.size() > kMaxUserNameLength) return NewUserRefusal::NameTooLong;
     if (std::any_of(user.name.begin(), user.name.end(), isControl)) {
         return NewUserRefusal::NameHasControl;
     }

@@ -9,18 +9,18 @@
 
 #include "logs/eventlogs.h"
 #include "userdb/adduser.h"
+#include "userdb/checkdatabase.h"
 #include "userdb/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
 
-// The longest name and password the user editor's boxes take.
-inline constexpr std::size_t kMaxNameLength = 18;
+// The longest password the user editor's boxes take; the longest name is kMaxUserNameLength.
 inline constexpr std::size_t kMaxPasswordLength = 18;
 
 enum class NewUserRefusal {
     BlankName,        // the name is exactly empty (a name of blanks is a name)
-    NameTooLong,      // more than kMaxNameLength characters
+    NameTooLong,      // more than kMaxUserNameLength characters
     NameHasControl,   // a control character; a line end would split the user's lines
     PasswordTooLong,  // more than kMaxPasswordLength characters
     AlreadyExists,    // usernams.ini lists the name, case aside

@@ -130,7 +130,7 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
          "",
          "doorwarden: The name is longer than 18 characters.\n",
          {}},
-        {"delete as the Delete command, repair.ini cleared",
+        {"delete as the Delete command, the list's entry logged, repair.ini cleared",
          {"delete", "bob"},
          "",
          0,
@@ -141,7 +141,7 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
           {InstallFile::CanChange, ""},
           {InstallFile::Repair, ""},
           {InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened) +
-                                      loggedAt1405(logmsg::userDeleted("bob"))}}},
+                                      loggedAt1405(logmsg::userDeleted("Bob"))}}},
         {"delete goes on past a name that is not a user",
          {"delete", "nobody", "ann"},
          "",
