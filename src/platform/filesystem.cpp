@@ -286,6 +286,10 @@ bool RealFileSystem::isReadOnly(const Path& file) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
+bool RealFileSystem::canCreateIn(const Path& directory) {
+    return ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
 Path RealFileSystem::resolveLinks(const Path& file) {
     Path current = file;
     for (int links = 0; links < kMaxLinks; ++links) {

@@ -55,6 +55,12 @@ class FileSystem {
         (void)file;
         return false;
     }
+    // Whether new files can be made and renamed in an existing `directory` (a question, so that
+    // a change of several files can stop before it writes the first one).
+    virtual bool canCreateIn(const Path& directory) {
+        (void)directory;
+        return true;
+    }
     // The file a symbolic link leads to (through every link of a chain); the path itself when
     // it is no link. A rewrite replaces this file, so that a link stays a link.
     virtual Path resolveLinks(const Path& file) { return file; }
@@ -78,6 +84,7 @@ class RealFileSystem final : public FileSystem {
     bool syncDirectory(const Path& directory) override;
     bool createDirectories(const Path& directory) override;
     bool isReadOnly(const Path& file) override;
+    bool canCreateIn(const Path& directory) override;
     Path resolveLinks(const Path& file) override;
     bool isSomethingElse(const Path& file) override;
 };

@@ -1,10 +1,12 @@
 #include "userdb/adduser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "logs/messages.h"
 #include "platform/text1252.h"
 #include "userdb/password.h"
+#include "userdb/userchange.h"
 
 namespace dw {
 namespace {
@@ -29,25 +31,27 @@ AddResult AddUser(UserDatabase& database, EventLogs& logs, const NewUser& user,
         return lineMatchesName(line, user.name);
     });
     if (exists) return {AddOutcome::AlreadyExists, Status::success()};
-    // Both main files must be there before the first of them is changed.
-    if (!database.exists(UserFile::Passwords)) {
-        return failed(Status::failure(InstallFile::Passwords, FileOperation::Read));
+    UserChange change(database);
+    for (UserFile file : {UserFile::Names, UserFile::Passwords}) {
+        if (Status status = change.prepare(file, Presence::MustExist); !status.ok()) {
+            return failed(std::move(status));
+        }
     }
+    if (Status status = prepareRights(change); !status.ok()) return failed(std::move(status));
 
-    if (Status status = placeLine(database, UserFile::Names, user.name, placement); !status.ok()) {
-        return failed(std::move(status));
-    }
     const std::string passwordLine = upper1252(user.name) + EncodePassword(user.password);
-    if (Status status = placeLine(database, UserFile::Passwords, passwordLine, placement);
-        !status.ok()) {
+    const std::pair<UserFile, const std::string&> lines[] = {{UserFile::Names, user.name},
+                                                             {UserFile::Passwords, passwordLine}};
+    for (const auto& [file, line] : lines) {
+        Status status =
+            change.step(file, [&] { return placeLine(database, file, line, placement); });
+        if (!status.ok()) return failed(std::move(status));
+    }
+    if (Status status = writeRights(change, database, user.name, user.rights); !status.ok()) {
         return failed(std::move(status));
     }
-    if (Status status = ApplyRights(database, logs, user.name, user.rights, RightsLog::Silent);
-        !status.ok()) {
-        return failed(std::move(status));
-    }
-    (void)logs.AppendLogLine(LogFile::Admin, logmsg::userAdded(user.name));  // not reported
-    return {AddOutcome::Added, Status::success()};
+    return {AddOutcome::Added,
+            changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded(user.name)))};
 }
 
 }  // namespace dw

@@ -34,10 +34,11 @@ struct AddResult {
     Status status;  // the failure when Failed, success otherwise
 };
 
-// Refuses a name usernams.ini already holds; needs usernams.ini and pfile.ini to exist before
-// it writes anything (a Read failure then: nothing changed). A write that fails stops the add
-// at once (a Write failure: the files before it stay written) and the "User added" line is not
-// written. Every flag file is rewritten on every add, whichever way its right is set.
+// Refuses a name usernams.ini already holds. All or nothing (see userchange.h): usernams.ini
+// and pfile.ini must exist (else a Read failure), every file is checked and read before the
+// first is written, and a write that fails puts back the files already written; the "User
+// added" line is then not written. Every flag file is rewritten on every add, whichever way its
+// right is set. A log line that cannot be written leaves the user added (success without log).
 AddResult AddUser(UserDatabase& database, EventLogs& logs, const NewUser& user,
                   Placement placement);
 

@@ -5,6 +5,7 @@
 #include "logs/messages.h"
 #include "platform/text1252.h"
 #include "userdb/password.h"
+#include "userdb/userchange.h"
 
 namespace dw {
 
@@ -19,33 +20,44 @@ RenameResult RenameUser(UserDatabase& database, EventLogs& logs, std::string_vie
         return lineMatchesName(line, newName);
     });
     if (exists) return {RenameOutcome::AlreadyExists, Status::success()};
-    if (!database.exists(UserFile::Passwords)) {
-        return {RenameOutcome::Failed,
-                Status::failure(InstallFile::Passwords, FileOperation::Read)};
-    }
-
-    Status status = database.renameEntry(UserFile::Names, oldName, newName);
+    UserChange change(database);
+    Status status = change.prepare(UserFile::Names, Presence::MustExist);
+    if (status.ok()) status = change.prepare(UserFile::Passwords, Presence::MustExist);
     if (status.ok()) {
-        // The name part of the user's password line changes; the separator and code stay.
-        const std::string newKey = upper1252(newName);
-        status = database.rewrite(UserFile::Passwords, {},
-                                  [&](const std::string& line) -> std::vector<std::string> {
-                                      if (!passwordLineBelongsTo(line, oldName)) return {line};
-                                      return {newKey + line.substr(oldName.size())};
-                                  },
-                                  {});
+        status = change.step(UserFile::Names, [&] {
+            return database.renameEntry(UserFile::Names, oldName, newName);
+        });
+    }
+    if (status.ok()) {
+        status = change.step(UserFile::Passwords, [&] {
+            // The name part of the user's password line changes; the separator and code stay.
+            const std::string newKey = upper1252(newName);
+            return database.rewrite(UserFile::Passwords, {},
+                                    [&](const std::string& line) -> std::vector<std::string> {
+                                        if (!passwordLineBelongsTo(line, oldName)) return {line};
+                                        return {newKey + line.substr(oldName.size())};
+                                    },
+                                    {});
+        });
     }
     if (!status.ok()) return {RenameOutcome::Failed, std::move(status)};
-    (void)logs.AppendLogLine(LogFile::Admin, logmsg::userRenamed(oldName, newName));
-    return {RenameOutcome::Renamed, Status::success()};
+    return {RenameOutcome::Renamed,
+            changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::userRenamed(oldName, newName)))};
 }
 
 Status ChangePassword(UserDatabase& database, EventLogs& logs, std::string_view name,
                       std::string_view password) {
     const std::string line = upper1252(name) + EncodePassword(password);
-    if (Status status = database.replacePasswordLine(name, line); !status.ok()) return status;
-    (void)logs.AppendLogLine(LogFile::Admin, logmsg::passwordChanged(name));
-    return Status::success();
+    UserChange change(database);
+    if (Status status = change.prepare(UserFile::Passwords, Presence::MustExist); !status.ok()) {
+        return status;
+    }
+    if (Status status = change.step(UserFile::Passwords,
+                                    [&] { return database.replacePasswordLine(name, line); });
+        !status.ok()) {
+        return status;
+    }
+    return changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::passwordChanged(name)));
 }
 
 }  // namespace dw

@@ -24,16 +24,17 @@ struct RenameResult {
 
 // Replaces the user's lines in usernams.ini (whole-line rule) by `newName`, and the name part
 // of its pfile.ini line (prefix rule) by the upper-cased new name, keeping the password field;
-// then logs "   - User name changed from '<old>' to '<new>'". Needs both files before writing
-// anything (a Read failure: nothing changed); a Write failure stops it, and the log line is
-// only written when both files were changed. The flag files are left to ApplyRights, given
-// the old name among its former names.
+// then logs "   - User name changed from '<old>' to '<new>'". All or nothing (see
+// userchange.h): both files must exist (a Read failure), and a failure puts back what was
+// written and logs nothing. The flag files are left to ApplyRights, given the old name among
+// its former names. A log line that cannot be written leaves the rename made.
 RenameResult RenameUser(UserDatabase& database, EventLogs& logs, std::string_view oldName,
                         std::string_view newName);
 
 // Replaces every password line of `name` by the upper-cased name and the password's field
 // (a user without one keeps having none), then logs "   - Password change on user '<name>'".
-// No log line when pfile.ini could not be rewritten.
+// No log line when pfile.ini could not be rewritten; a log line that cannot be written leaves
+// the password changed (success without log).
 Status ChangePassword(UserDatabase& database, EventLogs& logs, std::string_view name,
                       std::string_view password);
 

@@ -24,6 +24,8 @@ std::string_view consequenceSentence(Consequence consequence) {
             return "The deletion was stopped.";
         case Consequence::ProgramEnds:
             return "Doorwarden will now exit.";
+        case Consequence::ChangesNotLogged:
+            return "The changes were made but are not recorded in the administration log.";
     }
     return "Nothing was changed.";
 }
@@ -35,6 +37,16 @@ std::string failureText(const Status& status, const InstallDir& dir, Consequence
     text += ".  ";
     text += consequenceSentence(consequence);
     return text;
+}
+
+std::string logFailureText(const InstallDir& dir) {
+    return failureText(Status::failure(InstallFile::AdminLog, FileOperation::Write), dir,
+                       Consequence::ChangesNotLogged);
+}
+
+Consequence changeFailureConsequence(const Status& status, bool earlierStepsWritten) {
+    if (status.leftPartlyChanged() || earlierStepsWritten) return Consequence::RemainingNotMade;
+    return Consequence::NothingChanged;
 }
 
 }  // namespace dw

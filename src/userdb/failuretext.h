@@ -17,6 +17,7 @@ enum class Consequence {
     RemainingNotMade,  // the steps before it stay written, the rest were not made
     DeletionStopped,   // the deletion of users ends here
     ProgramEnds,       // the program ends after the message
+    ChangesNotLogged,  // the changes were made; only their log lines are missing
 };
 
 // "could not be opened", "could not be written", "could not be created".
@@ -25,5 +26,10 @@ std::string_view failureVerb(FileOperation operation);
 std::string_view consequenceSentence(Consequence consequence);
 // "The file " + the full path + " " + verb + ".  " + consequence. `status` must be a failure.
 std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence);
+// The message for changes made in full whose administration-log lines could not be written.
+std::string logFailureText(const InstallDir& dir);
+// The consequence of a failed user change: nothing changed, unless files could not be put back,
+// or unless `earlierStepsWritten` (a dialog's earlier steps of the same command stay written).
+Consequence changeFailureConsequence(const Status& status, bool earlierStepsWritten = false);
 
 }  // namespace dw

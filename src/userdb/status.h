@@ -1,6 +1,8 @@
 #pragma once
 // The result of an operation on the installation's files: success, or which file failed and
-// how. failureText() turns a failure into the message the windows show.
+// how. failureText() turns a failure into the message the windows show. A user change that was
+// made in full but whose administration-log line could not be written is a success that says
+// so; a failed change says whether it could put back the files it had already changed.
 
 #include <string>
 
@@ -17,11 +19,28 @@ enum class FileOperation {
 class [[nodiscard]] Status {
   public:
     static Status success() { return Status(true, InstallFile::DirIni, FileOperation::Read); }
+    // The change stands in every file; only its line in the administration log is missing.
+    static Status successWithoutLog() {
+        Status status = success();
+        status.logWritten_ = false;
+        return status;
+    }
     static Status failure(InstallFile file, FileOperation operation) {
         return Status(false, file, operation);
     }
+    // This failure, met after some files were changed that could not all be put back.
+    Status leavingPartsChanged() const {
+        Status status = *this;
+        status.partlyChanged_ = true;
+        return status;
+    }
 
     bool ok() const { return ok_; }
+    // False for a change made without its administration-log line.
+    bool logWritten() const { return logWritten_; }
+    // For a failure: whether files changed before it still hold the change. A user change puts
+    // every file back when it fails, so this is only true when putting one back failed too.
+    bool leftPartlyChanged() const { return partlyChanged_; }
     // Meaningful only for a failure.
     InstallFile file() const { return file_; }
     FileOperation operation() const { return operation_; }
@@ -34,6 +53,8 @@ class [[nodiscard]] Status {
     bool ok_;
     InstallFile file_;
     FileOperation operation_;
+    bool logWritten_ = true;
+    bool partlyChanged_ = false;
 };
 
 }  // namespace dw

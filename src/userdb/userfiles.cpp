@@ -1,5 +1,7 @@
 #include "userdb/userfiles.h"
 
+#include <iterator>
+
 #include "platform/text1252.h"
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
@@ -95,6 +97,39 @@ Status UserDatabase::rewriteFile(UserFile file, WhenMissing whenMissing, const P
     const bool wasMissing = whenMissing == WhenMissing::Fail && !files_.exists(path);
     return Status::failure(installFile(file),
                            wasMissing ? FileOperation::Read : FileOperation::Write);
+}
+
+Status UserDatabase::checkReplaceable(UserFile file, bool mustExist) {
+    const Path target = files_.resolveLinks(pathOf(file));
+    const Status unreadable = Status::failure(installFile(file), FileOperation::Read);
+    const Status unwritable = Status::failure(installFile(file), FileOperation::Write);
+    if (!files_.exists(target)) {
+        if (mustExist) return unreadable;
+    } else {
+        if (files_.isSomethingElse(target)) return unreadable;
+        if (files_.isReadOnly(target)) return unwritable;
+    }
+    const Path directory = target.parent_path();
+    if (!files_.exists(directory) || !files_.canCreateIn(directory)) return unwritable;
+    return Status::success();
+}
+
+std::optional<UserDatabase::Snapshot> UserDatabase::snapshot(UserFile file) {
+    const Path path = pathOf(file);
+    Snapshot before;
+    before.existed = files_.exists(path);
+    if (!before.existed) return before;
+    auto in = files_.openRead(path);
+    if (!in) return std::nullopt;
+    before.bytes.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+    if (in->bad()) return std::nullopt;
+    return before;
+}
+
+bool UserDatabase::restore(UserFile file, const Snapshot& before) {
+    const Path path = pathOf(file);
+    if (!before.existed) return files_.remove(path);
+    return writeWholeFile(files_, path, before.bytes);
 }
 
 Status UserDatabase::addName(UserFile file, std::string_view name) {

@@ -100,6 +100,21 @@ class UserDatabase {
 
     Path pathOf(UserFile file) const;
 
+    // What a file held before a change, to put it back when the change as a whole fails.
+    struct Snapshot {
+        bool existed = false;
+        std::string bytes;
+    };
+    // Whether `file` can be replaced, asked before a change writes anything: an existing file
+    // must be readable and not marked read-only, a missing one must be allowed to be missing
+    // (else a Read failure), and its directory must exist and take new files.
+    Status checkReplaceable(UserFile file, bool mustExist);
+    // nullopt when the file exists but cannot be read whole.
+    std::optional<Snapshot> snapshot(UserFile file);
+    // Puts back what the snapshot holds, in one atomic replacement (a file that did not exist
+    // is removed again). False when it could not.
+    bool restore(UserFile file, const Snapshot& before);
+
   private:
     Status rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce);
 

@@ -57,7 +57,15 @@ Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string
             return lineMatchesName(line, former);
         });
     };
-    const bool listedNow = database.containsName(setting.file, name);
+    // A file that exists but cannot be read must not pass for one without the name: the name
+    // would be listed twice.
+    const auto lines = database.readLines(setting.file);
+    if (!lines && database.exists(setting.file)) {
+        return Status::failure(installFile(setting.file), FileOperation::Read);
+    }
+    const bool listedNow =
+        lines && std::any_of(lines->begin(), lines->end(),
+                             [&](const std::string& line) { return lineMatchesName(line, name); });
     const bool keepName = setting.listed;
     const UserDatabase::Transform transform =
         [&](const std::string& line) -> std::vector<std::string> {
@@ -70,20 +78,43 @@ Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string
     return database.rewrite(setting.file, {}, transform, appended);
 }
 
-Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view name,
-                   const Rights& rights, RightsLog log,
-                   const std::vector<std::string>& formerNames) {
-    // Every branch runs on every call, changed or not; each log line follows its file.
-    for (const FlagSetting& setting : flagSettings(rights)) {
-        if (Status status = applyFlag(database, setting, name, formerNames); !status.ok()) {
+Status prepareRights(UserChange& change) {
+    for (const FlagSetting& setting : flagSettings(Rights{})) {
+        if (Status status = change.prepare(setting.file, Presence::MayBeMissing); !status.ok()) {
             return status;
-        }
-        if (log == RightsLog::Silent) continue;
-        if (const auto message = rightsLogMessage(setting, name)) {
-            (void)logs.AppendLogLine(LogFile::Admin, *message);  // log writes are not reported
         }
     }
     return Status::success();
+}
+
+Status writeRights(UserChange& change, UserDatabase& database, std::string_view name,
+                   const Rights& rights, const std::vector<std::string>& formerNames) {
+    // Every branch runs on every call, changed or not.
+    for (const FlagSetting& setting : flagSettings(rights)) {
+        Status status = change.step(
+            setting.file, [&] { return applyFlag(database, setting, name, formerNames); });
+        if (!status.ok()) return status;
+    }
+    return Status::success();
+}
+
+Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view name,
+                   const Rights& rights, RightsLog log,
+                   const std::vector<std::string>& formerNames) {
+    UserChange change(database);
+    if (Status status = prepareRights(change); !status.ok()) return status;
+    if (Status status = writeRights(change, database, name, rights, formerNames); !status.ok()) {
+        return status;
+    }
+    if (log == RightsLog::Silent) return Status::success();
+    // The lines follow the files' order; they are written once all five files are.
+    bool logged = true;
+    for (const FlagSetting& setting : flagSettings(rights)) {
+        if (const auto message = rightsLogMessage(setting, name)) {
+            logged = logs.AppendLogLine(LogFile::Admin, *message) && logged;
+        }
+    }
+    return changeMade(logged);
 }
 
 }  // namespace dw

@@ -10,6 +10,7 @@
 
 #include "logs/eventlogs.h"
 #include "userdb/status.h"
+#include "userdb/userchange.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -43,9 +44,17 @@ Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string
 // writes the flags silently (adding a user, which logs "User added" once).
 enum class RightsLog { Silent, EachRight };
 
-// Rewrites the five flag files for `name` in order; with EachRight, each file's log line (if
-// its branch has one) follows that file. Stops at the first file that cannot be rewritten: the
-// files before it stay written, and no line is logged for it or after it.
+// Prepares the five flag files as files of `change` (see userchange.h).
+Status prepareRights(UserChange& change);
+// Rewrites the five flag files for `name` in order, as steps of `change`, prepared by
+// prepareRights. A failure has put back every file `change` had written.
+Status writeRights(UserChange& change, UserDatabase& database, std::string_view name,
+                   const Rights& rights, const std::vector<std::string>& formerNames = {});
+
+// Rewrites the five flag files for `name` in order, all or nothing (see userchange.h); then,
+// with EachRight, logs each file's line (if its branch has one) in the same order. A failure
+// leaves every flag file as it was and logs nothing; a log line that cannot be written leaves
+// the rights written and makes the result a success without log.
 Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view name,
                    const Rights& rights, RightsLog log,
                    const std::vector<std::string>& formerNames = {});

@@ -2,8 +2,8 @@
 // A file system that fails one chosen operation and passes every other one to the real one.
 // Each openRead, openWrite, write, commit, remove, rename, linkOrCopy, syncDirectory and
 // createDirectories counts as one operation; the failing one does nothing at all, except a write
-// when failing writes are made short (below). Questions (exists, isReadOnly, resolveLinks) are
-// not counted and never fail.
+// when failing writes are made short (below). Questions (exists, isReadOnly, canCreateIn,
+// resolveLinks) are not counted and never fail.
 
 #include "platform/filesystem.h"
 
@@ -31,6 +31,7 @@ class FaultyFileSystem final : public FileSystem {
     bool syncDirectory(const Path& directory) override;
     bool createDirectories(const Path& directory) override;
     bool isReadOnly(const Path& file) override { return real_.isReadOnly(file); }
+    bool canCreateIn(const Path& directory) override { return real_.canCreateIn(directory); }
     Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
     bool isSomethingElse(const Path& file) override { return real_.isSomethingElse(file); }
 

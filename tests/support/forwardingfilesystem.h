@@ -25,6 +25,7 @@ class ForwardingFileSystem : public FileSystem {
         return real_.createDirectories(directory);
     }
     bool isReadOnly(const Path& file) override { return real_.isReadOnly(file); }
+    bool canCreateIn(const Path& directory) override { return real_.canCreateIn(directory); }
     Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
     bool isSomethingElse(const Path& file) override { return real_.isSomethingElse(file); }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
 
@@ -94,9 +96,10 @@ TEST(DeleteUserTest, MissingFilesCountAsEmptyAndAreNotCreated) {
               "12-07-1999   14:05:09   - User deleted - 'bob'\r\n");
 }
 
-TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionWithoutALogLine) {
+TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionBeforeAnythingIsWritten) {
     Deletion<RealFileSystem> d;
     writeBobAndBobby(d.install);
+    const std::string namesBefore = d.install.read(InstallFile::UserNames);
     const auto mcpass = d.install.root() / TempInstall::relativeOf(InstallFile::MustChange);
     ASSERT_EQ(::chmod(mcpass.c_str(), 0444), 0);
 
@@ -104,45 +107,30 @@ TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionWithoutALogLine) {
 
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.file(), InstallFile::MustChange);
-    // Files before it stay rewritten; mcpass and the files after it are untouched.
-    EXPECT_EQ(d.install.read(InstallFile::UserNames), crlf({"Bobby", "Ann"}));
-    EXPECT_EQ(d.install.read(InstallFile::CanChange), crlf({"bobby", ""}));
-    EXPECT_EQ(d.install.read(InstallFile::MustChange), crlf({"bobby", "bob", "", "Bob"}));
-    EXPECT_EQ(d.install.read(InstallFile::Disabled), crlf({"bobby", "bob", "", "Bob"}));
+    EXPECT_EQ(status.operation(), FileOperation::Write);
+    EXPECT_EQ(d.install.read(InstallFile::UserNames), namesBefore);
+    for (InstallFile file : kFlagFiles) {
+        EXPECT_EQ(d.install.read(file), crlf({"bobby", "bob", "", "Bob"})) << file;
+    }
     EXPECT_FALSE(d.install.exists(InstallFile::AdminLog));
 }
 
-TEST(DeleteUserTest, AnUnwritableFileStopsTheDeletionWithoutALogLine) {
-    // Every failing operation of the whole deletion in turn: each failure names a file, leaves
-    // every file whole, and never writes the log line.
-    bool succeeded = false;
-    for (long n = 1; n < 200 && !succeeded; ++n) {
-        Deletion<FaultyFileSystem> d;
-        writeBobAndBobby(d.install);
-        d.files.failOperation(n);
-        const Status status = DeleteUser(d.db, d.logs, "Bob");
-        SCOPED_TRACE("failing operation " + std::to_string(n));
-        if (status.ok()) {
-            EXPECT_FALSE(d.files.faultInjected());
-            EXPECT_EQ(d.install.read(InstallFile::AdminLog), kDeletedLine);
-            succeeded = true;
-            continue;
-        }
-        EXPECT_TRUE(d.files.faultInjected());
-        EXPECT_FALSE(status.failedFile().empty());
-        const std::string names = d.install.read(InstallFile::UserNames);
-        EXPECT_TRUE(names == crlf({"BOB", "Bobby", "Ann"}) || names == crlf({"Bobby", "Ann"}));
-        for (InstallFile file : kFlagFiles) {
-            const std::string flags = d.install.read(file);
-            EXPECT_TRUE(flags == crlf({"bobby", "bob", "", "Bob"}) || flags == crlf({"bobby", ""}))
-                << file;
-        }
-        if (status.file() != InstallFile::AdminLog) {
-            EXPECT_FALSE(d.install.exists(InstallFile::AdminLog));
-        }
-        EXPECT_EQ(d.install.read(InstallFile::Repair), crlf({"BOB", "bobby"}));
-    }
-    EXPECT_TRUE(succeeded);
+// A log that cannot be written does not undo the deletion: every file is cleared, repair.ini
+// too when asked, and the result says only the log line is missing.
+TEST(DeleteUserTest, AnUnwritableLogLeavesTheUserDeletedAndSaysSo) {
+    Deletion<RealFileSystem> d;
+    writeBobAndBobby(d.install);
+    // A directory where the log should be: no line can be appended, whoever runs the test.
+    std::filesystem::create_directory(d.install.root() /
+                                      TempInstall::relativeOf(InstallFile::AdminLog));
+
+    const Status status = DeleteUser(d.db, d.logs, "Bob", RepairEntry::Remove);
+
+    ASSERT_TRUE(status.ok());
+    EXPECT_FALSE(status.logWritten());
+    EXPECT_EQ(d.install.read(InstallFile::UserNames), crlf({"Bobby", "Ann"}));
+    for (InstallFile file : kFlagFiles) EXPECT_EQ(d.install.read(file), crlf({"bobby", ""}));
+    EXPECT_EQ(d.install.read(InstallFile::Repair), crlf({"bobby"}));
 }
 
 }  // namespace

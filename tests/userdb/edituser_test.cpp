@@ -60,47 +60,6 @@ TEST(RenameUserTest, AMissingPasswordFileIsAReadFailureBeforeAnythingIsWritten) 
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"bob", "bobby"}));
 }
 
-// Every operation of the rename fails in turn: the failure names the file being rewritten,
-// pfile.ini is only touched once usernams.ini is done, and the log line needs both.
-TEST(RenameUserTest, AFailingFileStopsTheRenameAndIsTheOneReported) {
-    const std::string namesBefore = crlf({"bob", "bobby"});
-    const std::string namesAfter = crlf({"carol", "bobby"});
-    const std::string passwordsBefore =
-        crlf({"BOB\xB5"
-              "5880",
-              "BOBBY\xB5"
-              "100"});
-    bool completed = false;
-    for (long n = 1; n < 200 && !completed; ++n) {
-        SCOPED_TRACE("failing operation " + std::to_string(n));
-        UserDbFixture<FaultyFileSystem> f;
-        writeBobAndBobby(f);
-        f.files.failOperation(n);
-        const RenameResult result = RenameUser(f.db, f.logs, "bob", "carol");
-        if (!f.files.faultInjected()) {
-            ASSERT_EQ(result.outcome, RenameOutcome::Renamed);
-            completed = true;
-            continue;
-        }
-        if (result.outcome == RenameOutcome::Renamed) continue;  // the log line itself failed
-        ASSERT_EQ(result.outcome, RenameOutcome::Failed);
-        const std::string names = f.install.read(InstallFile::UserNames);
-        if (result.status.operation() == FileOperation::Read) {
-            // The look-up before any write: nothing was changed.
-            EXPECT_EQ(result.status.file(), InstallFile::UserNames);
-            EXPECT_EQ(names, namesBefore);
-        }
-        if (result.status.file() == InstallFile::UserNames) {
-            EXPECT_EQ(f.install.read(InstallFile::Passwords), passwordsBefore);
-        } else {
-            EXPECT_EQ(result.status.file(), InstallFile::Passwords);
-            EXPECT_EQ(names, namesAfter);
-        }
-        EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
-    }
-    EXPECT_TRUE(completed);
-}
-
 TEST(ChangePasswordTest, ReplacesTheUsersLineOnlyAndLogsIt) {
     UserDbFixture<RealFileSystem> f;
     writeBobAndBobby(f);

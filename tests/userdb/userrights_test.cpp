@@ -63,15 +63,17 @@ TEST(ApplyRightsTest, FormerNamesLeaveEveryFlagFile) {
     EXPECT_EQ(f.install.read(InstallFile::Disabled), crlf({"bobby"}));
 }
 
-TEST(ApplyRightsTest, AFileThatCannotBeRewrittenStopsBeforeItsLogLine) {
+TEST(ApplyRightsTest, AFileThatCannotBeRewrittenPutsTheOthersBackAndLogsNothing) {
     UserDbFixture<RealFileSystem> f;
     writeFlags(f.install, "");
     std::filesystem::create_directory(f.install.root() / "data" / "cpass.tmp");
-    const Status status = ApplyRights(f.db, f.logs, "Bob", Rights{}, RightsLog::EachRight);
+    const Status status = ApplyRights(f.db, f.logs, "Bob", Rights{true}, RightsLog::EachRight);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.file(), InstallFile::CanChange);
-    // disable.ini came before and logged; cpass.ini and everything after did not.
-    EXPECT_EQ(f.install.read(InstallFile::AdminLog), loggedAt1405(logmsg::canLogIn("Bob")));
+    EXPECT_FALSE(status.leftPartlyChanged());
+    // aprefs.ini was written before cpass.ini failed, and is put back.
+    EXPECT_EQ(f.install.read(InstallFile::Admins), "");
+    EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
     EXPECT_FALSE(f.install.exists("data/mcpass.old"));
 }
 

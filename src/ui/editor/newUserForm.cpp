@@ -115,6 +115,7 @@ bool newUserForm::addUser(Placement placement) {
     const AddResult result = AddUser(database, logs, user, placement);
     switch (result.outcome) {
         case AddOutcome::Added:
+            if (!result.status.logWritten()) editor::reportLogFailure(platform_, session_);
             return true;
         case AddOutcome::AlreadyExists:
             platform_.messages.warn(

@@ -130,10 +130,29 @@ void userOpsForm::Form_Unload() {
 }
 
 void userOpsForm::saveButton_click() {
-    if (nameChanged_ && !renameUser()) return;
-    if ((passChanged_ || confirmChanged_) && !changePassword()) return;
-    if (!writeRights()) return;
-    editor::returnToMainWindow(*this, mainWindow_);
+    save_ = {};
+    const bool saved = saveSteps();
+    // One word for the whole Save, however many of its log lines were lost.
+    if (save_.logMissed) editor::reportLogFailure(platform_, session_);
+    if (saved) editor::returnToMainWindow(*this, mainWindow_);
+}
+
+// Rename, password, rights: each step all or nothing, the earlier ones staying written when a
+// later one fails.
+bool userOpsForm::saveSteps() {
+    if (nameChanged_ && !renameUser()) return false;
+    if ((passChanged_ || confirmChanged_) && !changePassword()) return false;
+    return writeRights();
+}
+
+bool userOpsForm::settle(const Status& status) {
+    if (!status.ok()) {
+        editor::reportFailure(platform_, session_, status, save_.stepWritten);
+        return false;
+    }
+    save_.stepWritten = true;
+    save_.logMissed = save_.logMissed || !status.logWritten();
+    return true;
 }
 
 bool userOpsForm::renameUser() {
@@ -165,10 +184,7 @@ bool userOpsForm::renameUser() {
         boxes_.userName->setFocus();
         return false;
     }
-    if (result.outcome == RenameOutcome::Failed) {
-        editor::reportFailure(platform_, session_, result.status);
-        return false;
-    }
+    if (!settle(result.status)) return false;
     session_.currentUser = newName;
     formerNames_.push_back(oldName);
     // The rename is written: a later Save in this opening must not test the name again, which
@@ -192,11 +208,7 @@ bool userOpsForm::changePassword() {
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
     const Status status = ChangePassword(database, logs, session_.currentUser,
                                          toCp1252(password).value_or(std::string()));
-    if (!status.ok()) {
-        editor::reportFailure(platform_, session_, status);
-        return false;
-    }
-    return true;
+    return settle(status);
 }
 
 bool userOpsForm::writeRights() {
@@ -205,10 +217,7 @@ bool userOpsForm::writeRights() {
     const Status status =
         ApplyRights(database, logs, session_.currentUser, editor::rightsShown(boxes_),
                     RightsLog::EachRight, formerNames_);
-    if (!status.ok()) {
-        editor::reportFailure(platform_, session_, status);
-        return false;
-    }
+    if (!settle(status)) return false;
     formerNames_.clear();  // every flag file now knows the user by its current name only
     return true;
 }

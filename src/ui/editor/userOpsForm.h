@@ -44,6 +44,9 @@ class userOpsForm : public ProgramDialog {
     void command3d2_click();
 
     // Each step of Save; false when it stopped (the steps before it stay written).
+    bool saveSteps();
+    // Records a step's success, or tells the failure; false when it failed.
+    bool settle(const Status& status);
     bool renameUser();
     bool changePassword();
     bool writeRights();
@@ -62,6 +65,11 @@ class userOpsForm : public ProgramDialog {
     // Names this user had earlier in this opening whose rename is written to usernams.ini and
     // pfile.ini but not yet to every flag file.
     std::vector<std::string> formerNames_;
+    // What the Save under way has done so far.
+    struct SaveProgress {
+        bool stepWritten = false;  // a failure then leaves the earlier steps written
+        bool logMissed = false;    // a log line could not be written
+    } save_;
 };
 
 }  // namespace dw

@@ -171,11 +171,14 @@ bool acceptPassword(Platform& platform, const QString& password) {
     return false;
 }
 
-void reportFailure(Platform& platform, const Session& session, const Status& status) {
-    const Consequence consequence = status.operation() == FileOperation::Read
-                                        ? Consequence::NothingChanged
-                                        : Consequence::RemainingNotMade;
+void reportFailure(Platform& platform, const Session& session, const Status& status,
+                   bool earlierStepsWritten) {
+    const Consequence consequence = changeFailureConsequence(status, earlierStepsWritten);
     platform.messages.warn(fromCp1252(failureText(status, session.installDir, consequence)));
+}
+
+void reportLogFailure(Platform& platform, const Session& session) {
+    platform.messages.warn(fromCp1252(logFailureText(session.installDir)));
 }
 
 void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after) {

@@ -90,9 +90,13 @@ std::optional<QString> whyNameCannotBeStored(const QString& name);
 bool acceptName(Platform& platform, const QString& name);
 bool acceptPassword(Platform& platform, const QString& password);
 
-// The message for a file that failed: a file that could not be opened stopped the action
-// before anything was written; one that could not be written left the earlier steps written.
-void reportFailure(Platform& platform, const Session& session, const Status& status);
+// The message for a file that failed. Each change is all or nothing, so nothing was changed,
+// unless `earlierStepsWritten` (steps of the same Save before it stay written) or files could
+// not be put back.
+void reportFailure(Platform& platform, const Session& session, const Status& status,
+                   bool earlierStepsWritten = false);
+// The message for changes made whose administration-log lines could not be written.
+void reportLogFailure(Platform& platform, const Session& session);
 
 inline const QString kPasswordsDontMatchTitle = QStringLiteral("Passwords Don't Match");
 inline const QString kPasswordsDontMatchText = QStringLiteral(

@@ -66,6 +66,7 @@ void Main::deleteCommand() {
         return;
     }
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    bool logged = true;  // told once for the whole command
     for (const std::string& name : selected) {
         session_.currentUser = name;
         if (session_.confirmsDeletion()) {
@@ -76,15 +77,16 @@ void Main::deleteCommand() {
                                          MessageButtons::YesNo, MessageAnswer::No});
             if (answer != MessageAnswer::Yes) break;
         }
-        Status status = DeleteUser(users_, logs, name);
-        if (status.ok()) status = users_.removeName(UserFile::Repair, name);
+        const Status status = DeleteUser(users_, logs, name, RepairEntry::Remove);
         if (!status.ok()) {
-            // Going on would leave more users half deleted.
+            // This user is whole again; going on would meet the same file.
             platform_.messages.warn(
                 fromCp1252(failureText(status, session_.installDir, Consequence::DeletionStopped)));
             break;
         }
+        logged = logged && status.logWritten();
     }
+    if (!logged) platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
     reload();
 }
 
