@@ -104,11 +104,10 @@ int importUsers(Context& context, const std::string& source) {
     }
     if (!result.status.ok()) {
         if (context.env.errIsTerminal) context.env.err << '\n';
-        context.complain(result.status, result.status.operation() == FileOperation::Read
-                                            ? Consequence::NothingChanged
-                                            : Consequence::RemainingNotMade);
+        context.complain(result.status, changeFailureConsequence(result.status));
         return kExitRefused;
     }
+    if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
     return kExitSuccess;
 }
 

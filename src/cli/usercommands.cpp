@@ -83,6 +83,7 @@ int addUser(Context& context, const AddOptions& options) {
     const AddResult result = AddUser(context.database, context.logs, user, Placement::Last);
     switch (result.outcome) {
         case AddOutcome::Added:
+            if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
             return kExitSuccess;
         case AddOutcome::AlreadyExists:
             context.complain(refusalText(NewUserRefusal::AlreadyExists));
@@ -90,9 +91,7 @@ int addUser(Context& context, const AddOptions& options) {
         case AddOutcome::Failed:
             break;
     }
-    context.complain(result.status, result.status.operation() == FileOperation::Read
-                                        ? Consequence::NothingChanged
-                                        : Consequence::RemainingNotMade);
+    context.complain(result.status, changeFailureConsequence(result.status));
     return kExitRefused;
 }
 
@@ -109,10 +108,11 @@ std::optional<std::string> listedEntry(const Context& context, const std::string
     return std::nullopt;
 }
 
-// Each name is deleted as the Delete command deletes a selected user: DeleteUser, then its
-// line in repair.ini. A name that is not a user is reported and the others go on.
+// Each name is deleted as the Delete command deletes a selected user, its repair.ini line with
+// it. A name that is not a user is reported and the others go on; a deletion that fails stops.
 int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
     int exitStatus = kExitSuccess;
+    bool logMissed = false;
     for (const std::string& argument : arguments) {
         const std::optional<std::string> entry = listedEntry(context, argument);
         if (!entry) {
@@ -120,13 +120,15 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
             exitStatus = kExitRefused;
             continue;
         }
-        Status status = DeleteUser(context.database, context.logs, *entry);
-        if (status.ok()) status = context.database.removeName(UserFile::Repair, *entry);
+        const Status status =
+            DeleteUser(context.database, context.logs, *entry, RepairEntry::Remove);
         if (!status.ok()) {
             context.complain(status, Consequence::DeletionStopped);
             return kExitRefused;
         }
+        logMissed = logMissed || !status.logWritten();
     }
+    if (logMissed) context.complain(logFailureText(context.dir));
     return exitStatus;
 }
 

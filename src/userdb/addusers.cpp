@@ -4,10 +4,12 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "logs/messages.h"
 #include "platform/text1252.h"
 #include "userdb/password.h"
+#include "userdb/userchange.h"
 #include "userdb/userrights.h"
 
 namespace dw {
@@ -74,12 +76,16 @@ Status applyBatchFlag(UserDatabase& database, UserFile file, const std::vector<N
                                 });
 }
 
+// The seven files as steps of one change: nothing is written before every file is known to be
+// replaceable, and a step that fails puts back every file written before it.
 Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
                   const BatchProgress& progress) {
-    std::size_t stepsDone = 0;
-    const auto stepDone = [&] {
-        if (progress) progress(++stepsDone, kBatchSteps);
-    };
+    UserChange change(database);
+    for (UserFile file : {UserFile::Names, UserFile::Passwords}) {
+        if (Status status = change.prepare(file, Presence::MustExist); !status.ok()) return status;
+    }
+    if (Status status = prepareRights(change); !status.ok()) return status;
+
     std::vector<std::string> names;
     std::vector<std::string> passwordLines;
     names.reserve(users.size());
@@ -88,16 +94,21 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
         names.push_back(user.name);
         passwordLines.push_back(upper1252(user.name) + EncodePassword(user.password));
     }
-    if (Status status = database.appendLines(UserFile::Names, names); !status.ok()) return status;
-    stepDone();
-    if (Status status = database.appendLines(UserFile::Passwords, passwordLines); !status.ok()) {
-        return status;
+    std::size_t stepsDone = 0;
+    const auto stepDone = [&] {
+        if (progress) progress(++stepsDone, kBatchSteps);
+    };
+    const std::pair<UserFile, const std::vector<std::string>&> appended[] = {
+        {UserFile::Names, names}, {UserFile::Passwords, passwordLines}};
+    for (const auto& [file, lines] : appended) {
+        Status status = change.step(file, [&] { return database.appendLines(file, lines); });
+        if (!status.ok()) return status;
+        stepDone();
     }
-    stepDone();
     for (const FlagSetting& setting : flagSettings(Rights{})) {
-        if (Status status = applyBatchFlag(database, setting.file, users); !status.ok()) {
-            return status;
-        }
+        Status status = change.step(setting.file,
+                                    [&] { return applyBatchFlag(database, setting.file, users); });
+        if (!status.ok()) return status;
         stepDone();
     }
     return Status::success();
@@ -132,18 +143,14 @@ AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vect
     }
     result.refusals = std::move(*refusals);
     if (!result.refusals.empty() || users.empty()) return result;
-    // Both main files must be there before the first of them is changed.
-    if (!database.exists(UserFile::Passwords)) {
-        result.status = Status::failure(InstallFile::Passwords, FileOperation::Read);
-        return result;
-    }
     result.status = writeBatch(database, users, progress);
     if (!result.status.ok()) return result;
 
     std::vector<std::string> messages;
     messages.reserve(users.size());
     for (const NewUser& user : users) messages.push_back(logmsg::userAdded(user.name));
-    (void)logs.AppendLogLines(LogFile::Admin, messages);  // not reported, as for a single add
+    // A log that cannot be written never undoes the change; the result says so.
+    result.status = changeMade(logs.AppendLogLines(LogFile::Admin, messages));
     if (progress) progress(kBatchSteps, kBatchSteps);
     return result;
 }

@@ -42,17 +42,19 @@ std::optional<std::vector<BatchRefusal>> CheckNewUsers(const UserDatabase& datab
 struct AddUsersResult {
     // Every refused user, in batch order; when there is any, nothing was written.
     std::vector<BatchRefusal> refusals;
-    // A file failure (usernams.ini unreadable, a write failing); success otherwise.
+    // A file failure (usernams.ini unreadable, a write failing); success otherwise, possibly
+    // without the log lines.
     Status status = Status::success();
     bool added() const { return refusals.empty() && status.ok(); }
 };
 
-// Checks every user first and writes nothing when one is refused or usernams.ini or pfile.ini
-// is missing. Then appends all names to usernams.ini and all password lines to pfile.ini, each
-// in one opening; rewrites each flag file once for every user's rights (in the order aprefs,
-// disable, cpass, mcpass, repair); and appends one "User added" line per user in one opening.
-// A write that fails stops there, as for a single add: the files before it stay written and
-// no "User added" line is written.
+// Checks every user first and writes nothing when one is refused. Then, as one change that is
+// all or nothing (userchange.h): appends all names to usernams.ini and all password lines to
+// pfile.ini, each in one opening; rewrites each flag file once for every user's rights (in the
+// order aprefs, disable, cpass, mcpass, repair); and appends one "User added" line per user in
+// one opening. A file that cannot be written stops the change before anything is written, or
+// puts back every file already written; the failure names it and no log line is written. A log
+// that cannot be written leaves the users added: a success without log.
 // `progress`, when given, hears after each of the eight steps (seven files and the log).
 using BatchProgress = std::function<void(std::size_t stepsDone, std::size_t steps)>;
 inline constexpr std::size_t kBatchSteps = 8;

@@ -135,10 +135,10 @@ TEST(AddUsersTest, AMissingMainFileIsAReadFailureBeforeAnythingIsWritten) {
     }
 }
 
-// Every file operation of the batch fails in turn: each file then holds either its old or its
-// new content, never a part of either, files are written in order, and the "User added" lines
-// appear only when every file was written.
-TEST(AddUsersTest, AFailingOperationLeavesNoFileHalfWritten) {
+// Every file operation of the batch fails in turn. The batch is one change: a failure leaves
+// every file as it was (the files written before it are put back) and no "User added" line; a
+// log that cannot be written leaves the users added and says so.
+TEST(AddUsersTest, AFailingOperationLeavesEveryFileAsItWas) {
     std::array<std::string, 8> before;
     std::array<std::string, 8> after;
     {
@@ -149,7 +149,8 @@ TEST(AddUsersTest, AFailingOperationLeavesNoFileHalfWritten) {
         after = filesAndLog(f.install);
     }
     bool completed = false;
-    for (long n = 1; n < 300 && !completed; ++n) {
+    bool someFailureAfterAWrite = false;
+    for (long n = 1; n < 400 && !completed; ++n) {
         SCOPED_TRACE("failing operation " + std::to_string(n));
         UserDbFixture<FaultyFileSystem> f;
         writeExisting(f);
@@ -157,21 +158,17 @@ TEST(AddUsersTest, AFailingOperationLeavesNoFileHalfWritten) {
         const AddUsersResult result = AddUsers(f.db, f.logs, mixedBatch());
         completed = !f.files.faultInjected();
         const auto now = filesAndLog(f.install);
-        bool reachedOld = false;
-        for (std::size_t i = 0; i < 7; ++i) {
-            EXPECT_TRUE(now[i] == before[i] || now[i] == after[i]) << i << " holds " << now[i];
-            if (now[i] != after[i]) reachedOld = true;
-            // Files are written in order: none is new after one that is still old.
-            if (reachedOld && before[i] != after[i]) {
-                EXPECT_EQ(now[i], before[i]) << i;
-            }
+        if (result.status.ok()) {
+            for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(now[i], after[i]) << i;
+            EXPECT_EQ(now[7], result.status.logWritten() ? after[7] : before[7]);
+            continue;
         }
-        if (!result.status.ok()) {
-            EXPECT_EQ(now[7], before[7]);
-        }
-        EXPECT_TRUE(now[7] == before[7] || now[7] == after[7]);
+        ASSERT_FALSE(result.status.leftPartlyChanged());
+        EXPECT_EQ(now, before);
+        someFailureAfterAWrite = someFailureAfterAWrite || f.install.exists("data/aprefs.old");
     }
     EXPECT_TRUE(completed);
+    EXPECT_TRUE(someFailureAfterAWrite);  // failures after files were written were put back
 }
 
 }  // namespace
