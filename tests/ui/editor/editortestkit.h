@@ -66,10 +66,12 @@ class EditorTest : public ::testing::Test {
                                          std::filesystem::perms::others_read);
     }
 
-    // The message for a file that could not be rewritten, naming it as the dialogs do.
-    QString failedWriteText(InstallFile file) const {
+    // The message for a file that could not be rewritten, naming it as the dialogs do: each
+    // change is all or nothing, but steps of one Save before it stay written.
+    QString failedWriteText(InstallFile file,
+                            Consequence consequence = Consequence::NothingChanged) const {
         return fromCp1252(failureText(Status::failure(file, FileOperation::Write),
-                                      session.installDir, Consequence::RemainingNotMade));
+                                      session.installDir, consequence));
     }
     // The message for a file that could not be opened before anything was written.
     QString unreadableText(InstallFile file) const {

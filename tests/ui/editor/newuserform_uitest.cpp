@@ -261,22 +261,33 @@ TEST_F(NewUserFormTest, PasswordTheFilesCannotEncodeIsRefused) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(NewUserFormTest, AFlagFileThatCannotBeRewrittenStopsTheAddWithOneMessage) {
+TEST_F(NewUserFormTest, AFlagFileThatCannotBeRewrittenStopsTheAddBeforeAnythingIsWritten) {
     makeReadOnly(InstallFile::CanChange);
+    const auto before = snapshot();
     open();
     fill("bob", "", "");
     fake.messages.expect("Doorwarden Pro", failedWriteText(InstallFile::CanChange));
     click(*form, "saveButton");
 
-    EXPECT_EQ(install.read(InstallFile::UserNames),
-              crlf({"ann", "bob"}));  // written before the failure
-    EXPECT_EQ(install.read(InstallFile::Disabled), "");
-    EXPECT_TRUE(dataExists("disable.old"));
-    EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"ann"}));
-    EXPECT_FALSE(dataExists("mcpass.old"));  // nothing after the failure
-    EXPECT_FALSE(dataExists("repair.old"));
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(dataExists("usernams.old"));
+    EXPECT_FALSE(dataExists("disable.old"));
     EXPECT_EQ(adminLog(), "");
     EXPECT_TRUE(form->isVisible());
+}
+
+// The user is added; the administrator hears once that the log could not be written.
+TEST_F(NewUserFormTest, AnUnwritableLogIsReportedAndTheUserStaysAdded) {
+    std::filesystem::create_directory(install.root() /
+                                      TempInstall::relativeOf(InstallFile::AdminLog));
+    open();
+    fill("bob", "", "");
+    fake.messages.expect("Doorwarden Pro", fromCp1252(logFailureText(session.installDir)));
+    click(*form, "saveButton");
+
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "bob"}));
 }
 
 TEST_F(NewUserFormTest, AMissingPasswordFileStopsBeforeAnythingIsWritten) {

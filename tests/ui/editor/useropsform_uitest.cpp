@@ -297,18 +297,33 @@ TEST_F(UserOpsFormTest, NamesThatCannotBeStoredAreRefusedBeforeAnythingIsWritten
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(UserOpsFormTest, AFlagFileThatCannotBeRewrittenStopsWithOneMessageAndNoLineForIt) {
+TEST_F(UserOpsFormTest, AFlagFileThatCannotBeRewrittenChangesNoRightAndLogsNothing) {
     makeReadOnly(InstallFile::MustChange);
+    const auto before = snapshot();
     openFor("bob");
     toggle(*form, "mustChangePass");
     fake.messages.expect("Doorwarden Pro", failedWriteText(InstallFile::MustChange));
     click(*form, "saveButton");
 
-    EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"bobby"}));
-    EXPECT_FALSE(dataExists("repair.old"));  // nothing after the failure
-    EXPECT_EQ(adminLog(), logLine("   - User is administrator -> 'bob'") +
-                              logLine("   - User can log in -> 'bob'") +
-                              logLine("   - User can change password -> 'bob'"));
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(dataExists("aprefs.old"));
+    EXPECT_EQ(adminLog(), "");
+    EXPECT_TRUE(form->isVisible());
+}
+
+// The Save is rename, password, rights, each all or nothing: a rename already written stays.
+TEST_F(UserOpsFormTest, RightsThatFailAfterARenameLeaveTheRenameWritten) {
+    makeReadOnly(InstallFile::MustChange);
+    openFor("bob");
+    type(*form, "userName", "carol", true);
+    fake.messages.expect("Doorwarden Pro",
+                         failedWriteText(InstallFile::MustChange, Consequence::RemainingNotMade));
+    click(*form, "saveButton");
+
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(install.read(InstallFile::UserNames).find("carol") != std::string::npos);
+    EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'"));
     EXPECT_TRUE(form->isVisible());
 }
 

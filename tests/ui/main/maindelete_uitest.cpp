@@ -139,6 +139,7 @@ TEST_F(MainDeleteTest, AFileThatCannotBeRewrittenStopsTheCommandWithOneMessage) 
     session.confirmOnDelete = "0";
     // A directory where the rewrite of cpass.ini wants its temporary file.
     std::filesystem::create_directory(install.root() / "data" / "cpass.tmp");
+    const std::string passwords = install.read(InstallFile::Passwords);
     select({0, 1});
     fake.messages.expect(
         "Doorwarden Pro",
@@ -149,11 +150,12 @@ TEST_F(MainDeleteTest, AFileThatCannotBeRewrittenStopsTheCommandWithOneMessage) 
 
     fake.messages.verifyAllShown();
     EXPECT_EQ(install.read(InstallFile::CanChange), crlf({"Bob", "alice", "Bobby"}));
-    // No line claims a deletion that did not finish, and Bob was not started on.
+    // alice is whole again, no line claims her deletion, and Bob was not started on.
     EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared);
-    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "Bobby", "Bob"}));
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "Bobby", "Bob", "alice"}));
+    EXPECT_EQ(install.read(InstallFile::Passwords), passwords);
     EXPECT_EQ(install.read(InstallFile::MustChange), crlf({"bob"}));
-    EXPECT_EQ(listed(), QStringList({"Bob", "Bobby", "carol"}));  // reloaded all the same
+    EXPECT_EQ(listed(), QStringList({"alice", "Bob", "Bobby", "carol"}));  // reloaded all the same
 }
 
 TEST_F(MainDeleteTest, RepairFileThatCannotBeRewrittenIsReported) {
@@ -168,9 +170,30 @@ TEST_F(MainDeleteTest, RepairFileThatCannotBeRewrittenIsReported) {
     action("deleteMenu")->trigger();
 
     fake.messages.verifyAllShown();
-    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared + deletedLine("Bob"));
+    // Bob's deletion is undone in every file, and carol's never begun.
+    EXPECT_EQ(install.read(InstallFile::AdminLog), kCleared);
     EXPECT_EQ(install.read(InstallFile::Repair), crlf({"Bob", "carol"}));
-    EXPECT_EQ(listed(), QStringList({"alice", "Bobby", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"BOB", "Bobby"}));
+    EXPECT_EQ(listed(), QStringList({"alice", "Bob", "Bobby", "carol"}));
+}
+
+// The users are gone from every file, repair.ini included, whether or not their lines reach
+// the log; the administrator is told once that the log could not be written.
+TEST_F(MainDeleteTest, AnUnwritableLogIsReportedOnceAndTheUsersAreDeleted) {
+    session.confirmOnDelete = "0";
+    install.remove(InstallFile::AdminLog);
+    std::filesystem::create_directory(install.root() /
+                                      TempInstall::relativeOf(InstallFile::AdminLog));
+    select({1, 3});
+    fake.messages.expect("Doorwarden Pro", fromCp1252(logFailureText(install.dir())));
+
+    action("deleteMenu")->trigger();
+
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"Bobby", "alice"}));
+    EXPECT_EQ(install.read(InstallFile::Repair), "");
+    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"Bobby"}));
+    EXPECT_EQ(listed(), QStringList({"alice", "Bobby"}));
 }
 
 }  // namespace
