@@ -21,9 +21,8 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"lineReader", fuzz::lineReader},
-    {"fieldReader", fuzz::fieldReader},
-    {"userFiles", fuzz::userFiles},
+    {"lineReader", fuzz::lineReader}, {"fieldReader", fuzz::fieldReader},
+    {"userFiles", fuzz::userFiles},   {"userChange", fuzz::userChange},
     {"logLine", fuzz::logLine},
 };
 

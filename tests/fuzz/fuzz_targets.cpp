@@ -1,13 +1,18 @@
 #include "fuzz/fuzz_targets.h"
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "logs/eventlogs.h"
 #include "platform/textfile.h"
+#include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "userdb/adduser.h"
 #include "userdb/deleteuser.h"
+#include "userdb/edituser.h"
 #include "userdb/userfiles.h"
+#include "userdb/userrights.h"
 
 namespace dw::fuzz {
 namespace {
@@ -115,7 +120,66 @@ std::string checkDelete(const std::string& name, const std::string& content) {
     return {};
 }
 
+constexpr InstallFile kSevenFiles[] = {
+    InstallFile::UserNames, InstallFile::Passwords,  InstallFile::Admins, InstallFile::Disabled,
+    InstallFile::CanChange, InstallFile::MustChange, InstallFile::Repair,
+};
+
+Status runChange(unsigned char which, UserDatabase& db, EventLogs& logs, const std::string& name) {
+    const Rights rights{(which & 0x10) != 0, (which & 0x20) != 0, (which & 0x40) != 0,
+                        (which & 0x80) != 0, (which & 0x08) != 0};
+    switch (which % 5) {
+        case 0:
+            return AddUser(db, logs, {name, name, rights}, Placement::Last).status;
+        case 1:
+            return AddUser(db, logs, {name, name, rights}, Placement::First).status;
+        case 2:
+            return DeleteUser(db, logs, name, RepairEntry::Remove);
+        case 3:
+            return RenameUser(db, logs, name, name + "2").status;
+        default:
+            return ApplyRights(db, logs, name, rights, RightsLog::EachRight, {name + "2"});
+    }
+}
+
+bool leftTemporaries(const test::TempInstall& install) {
+    for (const auto& entry : std::filesystem::directory_iterator(install.root() / "data")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".tmp" || extension == ".new") return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string userChange(std::string_view bytes) {
+    if (bytes.size() < 2) return {};
+    const auto which = static_cast<unsigned char>(bytes[0]);
+    const long failAt = static_cast<unsigned char>(bytes[1]);
+    auto [name, content] = splitFirstLine(bytes.substr(2));
+    if (name.size() > 64) name.resize(64);
+    if (name.empty()) return {};
+
+    test::TempInstall install;
+    test::FaultyFileSystem files;
+    UserDatabase db(files, install.dir());
+    FixedClock clock({1999, 12, 7, 14, 5, 9});
+    EventLogs logs(files, install.dir(), clock);
+    for (InstallFile file : kSevenFiles) install.write(file, content);
+    const std::string logBefore = "01-01-2000   00:00:00   - Log cleared\r\n";
+    install.write(InstallFile::AdminLog, logBefore);
+
+    files.failOperation(failAt);
+    const Status status = runChange(which, db, logs, name);
+    if (leftTemporaries(install)) return "a temporary file was left behind";
+    if (status.ok()) return {};
+    if (status.leftPartlyChanged()) return "a file was not put back";
+    for (InstallFile file : kSevenFiles) {
+        if (install.read(file) != content) return "a failed change changed a file";
+    }
+    if (install.read(InstallFile::AdminLog) != logBefore) return "a failed change was logged";
+    return {};
+}
 
 std::string lineReader(std::string_view bytes) {
     const std::vector<std::string> lines = linesOf(bytes);

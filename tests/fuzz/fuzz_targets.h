@@ -17,6 +17,11 @@ std::string fieldReader(std::string_view bytes);
 // pfile.ini and aprefs.ini. Rewrites keep every other line unchanged and in order, X.old holds
 // the bytes from before, appends add exactly one line, and a deleted user is gone everywhere.
 std::string userFiles(std::string_view bytes);
+// A user change under a failing file operation: the first byte picks the change (add last or
+// first, delete, rename, rights), the second the file operation that fails (0: none), the next
+// line is a name and the rest the content of all seven per-user files. A change that fails
+// leaves all seven files and the log as they were, and no temporary file behind.
+std::string userChange(std::string_view bytes);
 // Log lines: the first six bytes give the date and time, the rest (up to a line end) the
 // message; the log grows by exactly the one formatted line.
 std::string logLine(std::string_view bytes);
