@@ -18,6 +18,7 @@
 #include "userdb/adduser.h"
 #include "userdb/deleteuser.h"
 #include "userdb/edituser.h"
+#include "userdb/failuretext.h"
 #include "userdb/userdbfixture.h"
 #include "userdb/userrights.h"
 
@@ -126,6 +127,7 @@ TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
                 ASSERT_NE(logAfter, kEarlierLogLine);
             }
             bool completed = false;
+            long faults = 0;
             for (long n = 1; n < 500 && !completed; ++n) {
                 SCOPED_TRACE("failing operation " + std::to_string(n));
                 Fixture f;
@@ -141,7 +143,10 @@ TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
                     EXPECT_EQ(readUserFiles(f), after);
                     EXPECT_EQ(f.install.read(InstallFile::AdminLog), logAfter);
                     completed = true;
-                } else if (status.ok()) {
+                    continue;
+                }
+                ++faults;  // every N before the last one failed an operation
+                if (status.ok()) {
                     // Only a log line failed: the change stands, and says so. (The rights
                     // write a line each; the others are still written.)
                     EXPECT_FALSE(status.logWritten());
@@ -150,12 +155,16 @@ TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
                     EXPECT_EQ(log.rfind(kEarlierLogLine, 0), 0U);
                     EXPECT_NE(log, logAfter);
                 } else {
-                    EXPECT_FALSE(status.leftPartlyChanged());
+                    // The message will say so: "Nothing was changed."
+                    EXPECT_EQ(changeFailureConsequence(status), Consequence::NothingChanged);
                     EXPECT_EQ(readUserFiles(f), before);
                     EXPECT_EQ(f.install.read(InstallFile::AdminLog), kEarlierLogLine);
                 }
             }
             EXPECT_TRUE(completed);
+            // Each change reads and replaces several files: a change that went around the
+            // failing file system would complete at N = 1.
+            EXPECT_GE(faults, 5);
         }
     }
 }

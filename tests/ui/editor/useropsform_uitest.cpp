@@ -327,6 +327,23 @@ TEST_F(UserOpsFormTest, RightsThatFailAfterARenameLeaveTheRenameWritten) {
     EXPECT_TRUE(form->isVisible());
 }
 
+// Rename, password and rights all lose their log lines: one message for the whole Save.
+TEST_F(UserOpsFormTest, AnUnwritableLogIsReportedOncePerSave) {
+    std::filesystem::create_directory(install.root() /
+                                      TempInstall::relativeOf(InstallFile::AdminLog));
+    openFor("bob");
+    type(*form, "userName", "carol", true);
+    type(*form, "userPass", "xyz", true);
+    type(*form, "userConfirm", "xyz", true);
+    toggle(*form, "isAdmin");
+    fake.messages.expect("Doorwarden Pro", fromCp1252(logFailureText(session.installDir)));
+    click(*form, "saveButton");
+
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(install.read(InstallFile::UserNames).find("carol") != std::string::npos);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(UserOpsFormTest, EscCancelAndTheCloseBoxLeaveWithoutWritingEnterSaves) {
     const auto before = snapshot();
     const struct {
