@@ -42,9 +42,9 @@ AddResult AddUser(UserDatabase& database, EventLogs& logs, const NewUser& user,
     const std::string passwordLine = upper1252(user.name) + EncodePassword(user.password);
     const std::pair<UserFile, const std::string&> lines[] = {{UserFile::Names, user.name},
                                                              {UserFile::Passwords, passwordLine}};
-    for (const auto& [file, line] : lines) {
-        Status status =
-            change.step(file, [&] { return placeLine(database, file, line, placement); });
+    for (const auto& entry : lines) {
+        Status status = change.step(
+            entry.first, [&] { return placeLine(database, entry.first, entry.second, placement); });
         if (!status.ok()) return failed(std::move(status));
     }
     if (Status status = writeRights(change, database, user.name, user.rights); !status.ok()) {

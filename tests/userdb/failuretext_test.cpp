@@ -27,10 +27,27 @@ TEST(FailureTextTest, NamesTheFileWhatFailedAndWhatFollows) {
     for (const Case& c : cases) {
         EXPECT_EQ(failureText(c.status, dir, c.consequence), c.text);
     }
+    EXPECT_EQ(logFailureText(dir),
+              "The file C:\\DW/LOGS/ADMIN.TXT could not be written.  The changes were made but "
+              "are not recorded in the administration log.");
+}
+
+// A failed change put everything back, unless a file could not be, or a Save's earlier step
+// stays written.
+TEST(FailureTextTest, AFailedChangeSaysWhatItLeftChanged) {
+    const Status failed = Status::failure(InstallFile::Admins, FileOperation::Write);
+    EXPECT_EQ(changeFailureConsequence(failed), Consequence::NothingChanged);
+    EXPECT_EQ(changeFailureConsequence(failed, true), Consequence::RemainingNotMade);
+    EXPECT_EQ(changeFailureConsequence(failed.leavingPartsChanged()),
+              Consequence::RemainingNotMade);
 }
 
 TEST(StatusTest, SuccessNamesNoFile) {
     EXPECT_TRUE(Status::success().ok());
+    EXPECT_TRUE(Status::success().logWritten());
+    EXPECT_TRUE(Status::successWithoutLog().ok());
+    EXPECT_FALSE(Status::successWithoutLog().logWritten());
+    EXPECT_EQ(Status::successWithoutLog().failedFile(), "");
     EXPECT_EQ(Status::success().failedFile(), "");
     EXPECT_EQ(Status::failure(InstallFile::AdminLog, FileOperation::Write).failedFile(),
               "\\LOGS\\ADMIN.TXT");
