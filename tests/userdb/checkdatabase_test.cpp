@@ -265,9 +265,16 @@ TEST(CheckDatabaseTest, AFailingDeletionEndsTheRunWithItsFailure) {
             EXPECT_EQ(result.deletedUsers, 1u);
             break;
         }
+        ASSERT_LT(n, 200) << "the deletion never stopped failing";
+        if (result.outcome == CheckOutcome::Finished) {
+            // Only the log line failed: a lost log line never undoes a deletion.
+            EXPECT_EQ(result.deletedUsers, 1u);
+            EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"cy"}));
+            EXPECT_EQ(f.install.read(InstallFile::AdminLog), "");
+            continue;
+        }
         EXPECT_EQ(result.outcome, CheckOutcome::Failed);
         EXPECT_FALSE(result.status.ok());
-        ASSERT_LT(n, 200) << "the deletion never stopped failing";
     }
 }
 
