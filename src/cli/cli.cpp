@@ -66,7 +66,7 @@ int run(const std::vector<std::string>& args, Environment& env) {
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
+    } catch (const CLI::Error& error) {
         const int status = app.exit(error, env.out, env.err);
         return status == 0 ? kExitSuccess : kExitUsage;
     }
