@@ -303,6 +303,21 @@ TEST(CliTest, ImportAddsEveryLineOrNone) {
     EXPECT_EQ(f.install.read(InstallFile::AdminLog), addedToLog("dan"));
 }
 
+// The same users through import and through add, one by one: the same bytes in every file.
+TEST(CliTest, ImportLeavesWhatAddingOneByOneLeaves) {
+    CliFixture oneByOne;
+    writeStart(oneByOne);
+    ASSERT_EQ(oneByOne.run({"add", "carol", "--admin", "--must-change"}, "abc\n").status, 0);
+    ASSERT_EQ(oneByOne.run({"add", "dora", "--disabled", "--no-change", "--repair"}, "").status, 0);
+    ASSERT_EQ(oneByOne.run({"add", "bobby"}, "p w\n").status, 0);
+    CliFixture imported;
+    writeStart(imported);
+    ASSERT_EQ(imported.run({"import", "-"}, "carol,abc,am\ndora,,dnr\nbobby,p w\n").status, 0);
+    EXPECT_EQ(imported.snapshot(), oneByOne.snapshot());
+    // bobby may log in: the stale line goes, as with the dialog.
+    EXPECT_EQ(imported.install.read(InstallFile::Disabled), crlf({"dora"}));
+}
+
 TEST(CliTest, ImportDrawsItsProgressOnlyOnATerminal) {
     for (bool terminal : {false, true}) {
         CliFixture f;
