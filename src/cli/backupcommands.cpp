@@ -55,8 +55,8 @@ int restore(Context& context, const std::string& directory) {
 
 void addBackupCommands(CLI::App& app, Commands& commands) {
     auto target = std::make_shared<std::string>();
-    CLI::App* backupCommand = app.add_subcommand(
-        "backup",
+    CLI::App* backupCommand = addSubcommand(
+        app, "backup", "Copies the ten data files into a directory",
         "Copies the ten data files (not repair.ini, dir.ini or the logs) into DIR, flat, each "
         "copy whole or not there, as the Backup dialog does to a disk.");
     backupCommand->add_option("DIR", *target, "The directory to back up into")->required();
@@ -64,8 +64,8 @@ void addBackupCommands(CLI::App& app, Commands& commands) {
         {backupCommand, always(false), [target](Context& c) { return backup(c, *target); }});
 
     auto source = std::make_shared<std::string>();
-    CLI::App* restoreCommand = app.add_subcommand(
-        "restore",
+    CLI::App* restoreCommand = addSubcommand(
+        app, "restore", "Copies the ten data files back from a directory",
         "Copies the ten data files back from DIR, all or nothing: nothing is replaced unless "
         "every file can be read, and a failure puts back the files already replaced.");
     restoreCommand->add_option("DIR", *source, "The directory of a backup")->required();

@@ -77,7 +77,7 @@ int runCheck(Context& context, const CheckOptions& options) {
 
 void addCheckCommand(CLI::App& app, Commands& commands) {
     auto options = std::make_shared<CheckOptions>();
-    CLI::App* check = app.add_subcommand("check", kCheckHelp);
+    CLI::App* check = addSubcommand(app, "check", "Checks the user database", kCheckHelp);
     CLI::Option* fix = check->add_flag("--fix", options->fix, "Deletes every user found");
     check->add_flag("--interactive", options->interactive, "Asks for each user found")
         ->excludes(fix);

@@ -47,6 +47,13 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
 
 }  // namespace
 
+CLI::App* addSubcommand(CLI::App& parent, const std::string& name, const std::string& summary,
+                        const std::string& details) {
+    CLI::App* command = parent.add_subcommand(name, summary);
+    command->footer(details + "\n");
+    return command;
+}
+
 int run(const std::vector<std::string>& args, Environment& env) {
     CLI::App app("Maintains the users, preferences, logs and backups of a Doorwarden installation.",
                  "doorwarden");

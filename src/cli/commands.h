@@ -3,6 +3,7 @@
 // run once the parser has chosen it.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cli/context.h"
@@ -29,6 +30,10 @@ void addLogCommands(CLI::App& app, Commands& commands);     // log show, log cle
 void addPrefsCommand(CLI::App& app, Commands& commands);    // prefs
 void addCheckCommand(CLI::App& app, Commands& commands);    // check
 void addBackupCommands(CLI::App& app, Commands& commands);  // backup, restore
+
+// A command of `parent`: `summary` in the list of commands, `details` in its own --help.
+CLI::App* addSubcommand(CLI::App& parent, const std::string& name, const std::string& summary,
+                        const std::string& details);
 
 // For commands that always or never change files.
 inline std::function<bool()> always(bool changes) {

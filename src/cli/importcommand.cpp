@@ -115,7 +115,8 @@ int importUsers(Context& context, const std::string& source) {
 
 void addImportCommand(CLI::App& app, Commands& commands) {
     auto source = std::make_shared<std::string>();
-    CLI::App* import = app.add_subcommand("import", kImportHelp);
+    CLI::App* import =
+        addSubcommand(app, "import", "Adds many users from a CSV file as one change", kImportHelp);
     import->add_option("FILE", *source, "The file of users, or - for standard input")->required();
     commands.push_back(
         {import, always(true), [source](Context& c) { return importUsers(c, *source); }});

@@ -56,20 +56,21 @@ int clearLog(Context& context, const std::string& which) {
 }  // namespace
 
 void addLogCommands(CLI::App& app, Commands& commands) {
-    CLI::App* logCommand = app.add_subcommand("log", "Shows or clears an event log.");
+    CLI::App* logCommand = app.add_subcommand("log", "Shows or clears an event log");
     logCommand->require_subcommand(1);
 
     auto shown = std::make_shared<std::string>();
-    CLI::App* show = logCommand->add_subcommand(
-        "show", "Prints a log as UTF-8: admin (administration), locker (login events), error.");
+    CLI::App* show = addSubcommand(
+        *logCommand, "show", "Prints a log",
+        "Prints a log as UTF-8: admin (administration), locker (login events), error.");
     show->add_option("LOG", *shown, "admin, locker or error")
         ->required()
         ->check(CLI::IsMember({"admin", "locker", "error"}));
     commands.push_back({show, always(false), [shown](Context& c) { return showLog(c, *shown); }});
 
     auto cleared = std::make_shared<std::string>();
-    CLI::App* clear = logCommand->add_subcommand(
-        "clear",
+    CLI::App* clear = addSubcommand(
+        *logCommand, "clear", "Clears a log, or all three",
         "Replaces a log by its one \"Log cleared\" line; all clears the three logs with the "
         "same line, as Clear All Logs does.");
     clear->add_option("LOG", *cleared, "admin, locker, error or all")

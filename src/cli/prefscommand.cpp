@@ -97,7 +97,7 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
 
 void addPrefsCommand(CLI::App& app, Commands& commands) {
     auto assignments = std::make_shared<std::vector<std::string>>();
-    CLI::App* prefs = app.add_subcommand("prefs", kPrefsHelp);
+    CLI::App* prefs = addSubcommand(app, "prefs", "Shows or sets the four preferences", kPrefsHelp);
     prefs->add_option("--set", *assignments, "KEY=VALUE; may be given several times");
     commands.push_back(
         {prefs, always(true), [assignments](Context& c) { return runPrefs(c, *assignments); }});

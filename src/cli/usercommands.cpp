@@ -136,8 +136,8 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
 
 void addUserCommands(CLI::App& app, Commands& commands) {
     auto withRights = std::make_shared<bool>(false);
-    CLI::App* list = app.add_subcommand(
-        "list",
+    CLI::App* list = addSubcommand(
+        app, "list", "Prints the users",
         "Prints the users in the main window's order: alphabetical without regard to case "
         "(each character folded to lower case and compared by its Unicode code point), ties in "
         "file order. With --rights: a header line and one tab-separated column per right.");
@@ -146,8 +146,8 @@ void addUserCommands(CLI::App& app, Commands& commands) {
         {list, always(false), [withRights](Context& c) { return listUsers(c, *withRights); }});
 
     auto add = std::make_shared<AddOptions>();
-    CLI::App* addCommand = app.add_subcommand(
-        "add",
+    CLI::App* addCommand = addSubcommand(
+        app, "add", "Adds one user; the password comes from standard input",
         "Adds one user as the New User dialog's \"Next\" does, with the same refusals. The "
         "password is the first line of standard input. Without options the user may log in and "
         "change the password, as the dialog's boxes start.");
@@ -164,8 +164,8 @@ void addUserCommands(CLI::App& app, Commands& commands) {
     commands.push_back({addCommand, always(true), [add](Context& c) { return addUser(c, *add); }});
 
     auto names = std::make_shared<std::vector<std::string>>();
-    CLI::App* deleteCommand = app.add_subcommand(
-        "delete",
+    CLI::App* deleteCommand = addSubcommand(
+        app, "delete", "Deletes users",
         "Deletes each user as the Delete command does (one log line each, repair.ini cleared). "
         "Exit status 1 if a name is not a user; the others are deleted all the same.");
     deleteCommand->add_option("NAME", *names, "The users' names")->required();
