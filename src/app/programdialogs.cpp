@@ -1,9 +1,15 @@
 // Every dialog the main window can open, with its opening rule. A new dialog is one folder
 // under ui/ and one line here.
 #include "app/dialogregistry.h"
+#include "ui/about/about.h"
+#include "ui/backup/backupForm.h"
+#include "ui/backup/restoreForm.h"
+#include "ui/check/frmCheckDB.h"
 #include "ui/editor/newUserForm.h"
 #include "ui/editor/userOpsForm.h"
 #include "ui/gate/frmALock.h"
+#include "ui/logs/logsForm.h"
+#include "ui/prefs/progOpsForm.h"
 
 namespace dw {
 namespace {
@@ -34,6 +40,13 @@ void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Sessio
     registry.add(DialogId::UserOptions, Opening::DisableMainFirst, make<userOpsForm>(p, s, m));
     // The lock dialog hides the main window itself.
     registry.add(DialogId::Lock, Opening::DialogDecides, make<frmALock>(p, s, m));
+    registry.add(DialogId::Preferences, Opening::DisableMainFirst, make<progOpsForm>(p, s, m));
+    registry.add(DialogId::About, Opening::DisableMainAfter, make<about>(p, s, m));
+    registry.add(DialogId::Logs, Opening::DisableMainAfter, make<logsForm>(p, s, m));
+    registry.add(DialogId::CheckDatabase, Opening::DisableMainFirst, make<frmCheckDB>(p, s, m));
+    // Backup and Restore disable the main window themselves when they load.
+    registry.add(DialogId::Backup, Opening::DialogDecides, make<backupForm>(p, s, m));
+    registry.add(DialogId::Restore, Opening::DialogDecides, make<restoreForm>(p, s, m));
 }
 
 }  // namespace dw

@@ -1,6 +1,6 @@
 #include "userdb/backup.h"
 
-#include <iterator>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -15,7 +15,12 @@ namespace {
 std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
     auto in = files.openRead(file);
     if (!in) return std::nullopt;
-    std::string content{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+    // In blocks: a password file of 100,000 users is read in a few dozen calls.
+    std::string content;
+    std::array<char, 64 * 1024> block{};
+    while (in->read(block.data(), block.size()) || in->gcount() > 0) {
+        content.append(block.data(), static_cast<std::size_t>(in->gcount()));
+    }
     if (in->bad()) return std::nullopt;
     return content;
 }
@@ -49,6 +54,14 @@ bool putBack(FileSystem& files, const InstallDir& dir, const std::vector<DataFil
     return allPutBack;
 }
 
+// A copy on the disk replaces whatever has the file's name there. A link in its place is
+// replaced itself, never followed: a disk is anyone's, and a planted link must not lead the
+// backup into overwriting a file elsewhere on the machine.
+bool writeCopy(FileSystem& files, const Path& target, std::string_view content) {
+    if (files.resolveLinks(target) != target && !files.remove(target)) return false;
+    return writeWholeFile(files, target, content);
+}
+
 }  // namespace
 
 std::string_view diskFileName(InstallFile file) {
@@ -75,7 +88,7 @@ TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const Backu
     for (const InstallFile file : kBackupSet) {
         const auto content = readWholeFile(files, dataFileOf(dir, file));
         if (!content) return failed(file, FileOperation::Read);
-        if (!writeWholeFile(files, disk.fileOf(file), *content)) {
+        if (!writeCopy(files, disk.fileOf(file), *content)) {
             return failed(file, FileOperation::Write);
         }
     }

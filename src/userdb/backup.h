@@ -53,6 +53,7 @@ struct [[nodiscard]] TransferResult {
 // Copies the ten data files to the disk in order. Each copy is written to a temporary file
 // beside its target (created exclusively, never through a link), flushed, renamed over the
 // target and the disk's directory flushed, so a copy is either whole on the disk or not there.
+// A link on the disk in place of a file is replaced, never written through.
 // The first failure stops the backup; the copies made before it stay on the disk.
 TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk);
 

@@ -70,6 +70,11 @@ class CheckRun {
     // What one pass over the names ended with.
     enum class PassEnd { Clean, Deleted, Stopped };
 
+    // Without a way to answer, every question is answered No.
+    Answer report(const Finding& finding) const {
+        return callbacks_.report ? callbacks_.report(finding) : Answer::No;
+    }
+
     bool progress(CheckStage stage, std::size_t examined, std::size_t total) {
         if (!callbacks_.progress || callbacks_.progress({stage, examined, total})) return true;
         result_.outcome = CheckOutcome::Cancelled;
@@ -92,7 +97,7 @@ class CheckRun {
         if (!progress(CheckStage::Administrators, 0, 0)) return false;
         // A missing aprefs.ini holds no administrator.
         if (!hasNonEmptyLine(db_.readLines(UserFile::Admins).value_or(Lines{}))) {
-            callbacks_.report({FindingKind::NoAdministrators, {}});
+            report({FindingKind::NoAdministrators, {}});
         }
         return true;
     }
@@ -102,7 +107,7 @@ class CheckRun {
         const std::optional<Lines> names = readRequired(UserFile::Names);
         if (!names) return false;
         if (hasNonEmptyLine(*names)) return true;
-        callbacks_.report({FindingKind::NoUsers, {}});
+        report({FindingKind::NoUsers, {}});
         result_.outcome = CheckOutcome::NoUsers;
         return false;
     }
@@ -138,8 +143,14 @@ class CheckRun {
             const bool inconsistent =
                 keys ? !keys->hasEntryFor(name) : name.size() > kMaxUserNameLength;
             if (!inconsistent) continue;
+            // A user deleted in this run who is still there was not deleted after all: asking
+            // again could go on for ever (a --fix run answers Yes every time).
+            if (deleted_.count(upper1252(name)) != 0) {
+                fail(Status::failure(InstallFile::UserNames, FileOperation::Write));
+                return PassEnd::Stopped;
+            }
             const FindingKind kind = keys ? FindingKind::NoPasswordEntry : FindingKind::NameTooLong;
-            switch (callbacks_.report({kind, name})) {
+            switch (report({kind, name})) {
                 case Answer::Yes:
                     return deleteUser(name) ? PassEnd::Deleted : PassEnd::Stopped;
                 case Answer::No:
@@ -156,6 +167,7 @@ class CheckRun {
         const Status status = DeleteUser(db_, logs_, name);
         if (!status.ok()) return fail(status);
         ++result_.deletedUsers;
+        deleted_.insert(upper1252(name));
         return true;
     }
 
@@ -163,6 +175,8 @@ class CheckRun {
     EventLogs& logs_;
     const CheckCallbacks& callbacks_;
     CheckResult result_;
+    // The users deleted so far in this run, upper-cased as names are compared.
+    std::unordered_set<std::string> deleted_;
 };
 
 }  // namespace

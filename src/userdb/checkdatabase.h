@@ -59,7 +59,7 @@ struct CheckProgress {
 };
 
 struct CheckCallbacks {
-    // Called for every finding, in order; required.
+    // Called for every finding, in order. Without it every question is answered No.
     std::function<Answer(const Finding&)> report;
     // Called when a stage or pass begins and every so many names; optional. Returning false
     // stops the run at once, as a Cancel would (a window being closed).
@@ -81,7 +81,9 @@ struct CheckResult {
 
 // Runs the whole check. A missing aprefs.ini counts as no administrators; a missing
 // usernams.ini or pfile.ini ends the run with a Read failure naming it. A DeleteUser that fails
-// ends the run with its Status, so a user who cannot be deleted is never asked about again.
+// ends the run with its Status, so a user who cannot be deleted is never asked about again; so
+// does a user reported again after a deletion that claimed success (a Write failure naming
+// usernams.ini), so a run that answers Yes to everything always ends.
 // Each pass reads pfile.ini once, so a pass is linear in the size of the files.
 CheckResult CheckDatabase(UserDatabase& db, EventLogs& logs, const CheckCallbacks& callbacks);
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <optional>
 #include <string>
@@ -67,12 +69,40 @@ inline std::vector<std::string> tabOrder(QWidget* first) {
     return names;
 }
 
+// Where the title of a frame ends: a control below this line leaves the title readable.
+inline int frameTitleBottom(const QGroupBox& frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.lineWidth = 1;
+    option.textAlignment = frame.alignment();
+    return frame.style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame)
+        .bottom();
+}
+
+// The width a control needs to show its caption whole. A push button's size hint carries the
+// style's minimum width (80 pixels in Fusion), which says nothing about its caption, so a button
+// is measured by its caption and the style's margins.
+inline int neededWidth(const QWidget& widget) {
+    const auto* button = qobject_cast<const QPushButton*>(&widget);
+    if (button == nullptr || !button->icon().isNull()) return widget.sizeHint().width();
+    QString caption = button->text();
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    const QStyle& style = *button->style();
+    return button->fontMetrics().horizontalAdvance(caption) +
+           style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+           2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+}
+
 // Each caption fits the control that shows it at the default font, no control covers the title
 // of its frame, and every control lies inside the dialog.
 inline void expectNoClippedText(QWidget& dialog) {
     for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
         for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            EXPECT_GE(child->y(), frame->contentsRect().top()) << child->objectName().toStdString();
+            EXPECT_GT(child->y(), frameTitleBottom(*frame)) << child->objectName().toStdString();
             EXPECT_TRUE(frame->rect().contains(child->geometry()))
                 << child->objectName().toStdString();
         }
@@ -86,7 +116,7 @@ inline void expectNoClippedText(QWidget& dialog) {
         const QSize hint = widget->sizeHint();
         EXPECT_LE(hint.height(), widget->height()) << widget->objectName().toStdString();
         if (qobject_cast<QLineEdit*>(widget) == nullptr) {
-            EXPECT_LE(hint.width(), widget->width()) << widget->objectName().toStdString();
+            EXPECT_LE(neededWidth(*widget), widget->width()) << widget->objectName().toStdString();
         }
         EXPECT_TRUE(dialog.rect().contains(widget->mapTo(&dialog, widget->rect().bottomRight())))
             << widget->objectName().toStdString();

@@ -144,6 +144,20 @@ TEST(Backup, ToADiskThatCannotBeWrittenFailsOnTheFirstFileNamingItsTarget) {
                   gone.display(InstallFile::AskForPassword) + ".  The backup was not completed.");
 }
 
+TEST(Backup, ReplacesALinkOnTheDiskInsteadOfWritingThroughIt) {
+    BackupFixture<RealFileSystem> f;
+    const auto elsewhere = f.diskHolder.root() / "elsewhere.txt";
+    writeBytes(elsewhere, "not to be touched");
+    std::filesystem::create_symlink(elsewhere, f.onDisk(InstallFile::Passwords));
+
+    ASSERT_TRUE(BackupFiles(f.files, f.install.dir(), f.disk).ok());
+
+    EXPECT_EQ(readBytes(elsewhere), "not to be touched");
+    EXPECT_FALSE(std::filesystem::is_symlink(f.onDisk(InstallFile::Passwords)));
+    EXPECT_EQ(readBytes(f.onDisk(InstallFile::Passwords)),
+              contentOf(InstallFile::Passwords, "data"));
+}
+
 // Every file operation of a backup over an older one fails in turn, with whole and with short
 // failing writes: the copies before the failing file are new, the ones after it old, the failing
 // one whole in either generation, and no temporary is left on the disk.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/faultyfilesystem.h"
+#include "support/forwardingfilesystem.h"
 #include "userdb/userdbfixture.h"
 
 namespace dw {
@@ -276,6 +277,29 @@ TEST(CheckDatabaseTest, AFailingDeletionEndsTheRunWithItsFailure) {
         EXPECT_EQ(result.outcome, CheckOutcome::Failed);
         EXPECT_FALSE(result.status.ok());
     }
+}
+
+// A file layer that says every rename worked and does none: each rewrite "succeeds" and
+// changes nothing.
+class LosesRenames final : public test::ForwardingFileSystem {
+  public:
+    bool rename(const Path&, const Path&) override { return true; }
+};
+
+TEST(CheckDatabaseTest, AUserStillThereAfterItsDeletionEndsTheRunInsteadOfLooping) {
+    UserDbFixture<LosesRenames> f;
+    f.install.write(InstallFile::UserNames, crlf({"ann", "cy"}));
+    f.install.write(InstallFile::Passwords, crlf({passwordLine("CY")}));
+    f.install.write(InstallFile::Admins, crlf({"cy"}));
+
+    ScriptedAnswers answers{{Answer::Yes}, {}, {}};
+    const CheckResult result = CheckDatabase(f.db, f.logs, answers.callbacks());
+
+    EXPECT_EQ(answers.reported, std::vector<std::string>{kAnnAsked});
+    EXPECT_EQ(result.outcome, CheckOutcome::Failed);
+    EXPECT_EQ(result.status.file(), InstallFile::UserNames);
+    EXPECT_EQ(result.status.operation(), FileOperation::Write);
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "cy"}));
 }
 
 // The hash set of keys gives exactly what the line-by-line prefix rule gives, for names and

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <random>
 
@@ -34,7 +36,9 @@ std::string bytesOf(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-[[noreturn]] void rewriteForever(const Path& file) {
+// Rewrites the file over and over, alternating the generations, and reports each completed
+// rewrite with one byte on `done`.
+[[noreturn]] void rewriteForever(const Path& file, int done) {
     RealFileSystem files;
     for (int round = 0;; ++round) {
         const std::vector<std::string> lines = generation(round % 2);
@@ -42,6 +46,18 @@ std::string bytesOf(const std::vector<std::string>& lines) {
                           [&lines](const LineSource&, const LineSink& write) {
                               for (const std::string& line : lines) write(line);
                           });
+        const char byte = 1;
+        (void)!::write(done, &byte, 1);
+    }
+}
+
+// Waits until the child has completed `count` rewrites, or the time is up.
+void awaitRewrites(int done, int count) {
+    for (int seen = 0; seen < count;) {
+        pollfd ready{done, POLLIN, 0};
+        if (::poll(&ready, 1, 2000) <= 0) return;
+        char byte = 0;
+        if (::read(done, &byte, 1) == 1) ++seen;
     }
 }
 
@@ -55,20 +71,25 @@ TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
 
     std::mt19937 random(20261212);
     std::uniform_int_distribution<int> microseconds(0, 4000);
-    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int kills = 0;
     int secondSeen = 0;  // the child got far enough to write the other generation
     while ((kills < 300 || secondSeen == 0) && std::chrono::steady_clock::now() < stopAt) {
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) rewriteForever(file);
-        // Mostly early, inside the first rewrites; every fourth kill later, so that rewrites
-        // also complete on a busy machine where flushing is slow.
-        const int stretch = kills % 4 == 3 ? 8 : 1;
-        ::usleep(static_cast<useconds_t>(microseconds(random) * stretch));
+        if (child == 0) rewriteForever(file, done[1]);
+        // Mostly inside the first rewrites; every fourth kill only after the child has written
+        // the other generation, so that completed rewrites are tested too however slow the
+        // machine is.
+        if (kills % 4 == 3) awaitRewrites(done[0], 2);
+        ::usleep(static_cast<useconds_t>(microseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(done[0]);
+        ::close(done[1]);
         ++kills;
 
         SCOPED_TRACE("after kill " + std::to_string(kills));

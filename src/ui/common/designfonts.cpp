@@ -24,19 +24,22 @@ QFont msSansSerif(qreal pointSize) {
     return font;
 }
 
-QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,
-                   const QString& tooltip, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    const qreal ratio = parent->devicePixelRatioF();
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
+QPixmap svgPixmap(const QString& resource, QSize size, qreal devicePixelRatio) {
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(resource);
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
-    label->setPixmap(pixmap);
+    return pixmap;
+}
+
+QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,
+                   const QString& tooltip, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setPixmap(svgPixmap(resource, size, parent->devicePixelRatioF()));
     label->setFixedSize(size);
     label->setToolTip(tooltip);
     label->setAccessibleName(tooltip);

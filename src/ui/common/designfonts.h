@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QPixmap;
 class QSize;
 class QWidget;
 
@@ -16,6 +17,9 @@ QFont timesNewRoman(int pointSize, bool bold, bool italic);
 
 // MS Sans Serif, the dialogs' design font, or where it is missing any sans-serif face.
 QFont msSansSerif(qreal pointSize);
+
+// An SVG drawn at `size` device-independent pixels for a screen of the given density.
+QPixmap svgPixmap(const QString& resource, QSize size, qreal devicePixelRatio);
 
 // A picture control: an SVG drawn at `size` pixels, sharp on high-density screens. It has no
 // caption, so its tool tip is also its accessible name.

@@ -6,6 +6,7 @@
 
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
+#include "ui/common/texteditor.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
 #include "userdb/deleteuser.h"
@@ -134,13 +135,7 @@ void Main::documentationCommand() {
 }
 
 void Main::viewTextFile(std::string_view relativePath) {
-    // The editor gets the path as the product spells it, unquoted.
-    const std::string commandLine =
-        "notepad " + session_.installDir.text() + std::string(relativePath);
-    if (platform_.launcher.start(commandLine, WindowStyle::MaximizedWithFocus)) return;
-    platform_.messages.warn(QStringLiteral("The text editor could not be started with the command "
-                                           "line:  ") +
-                            fromCp1252(commandLine));
+    dw::viewTextFile(platform_, session_.installDir, relativePath);
 }
 
 void Main::clearAllLogsCommand() {

@@ -94,13 +94,13 @@ bool isEnabled(QObject* command) {
     return static_cast<QWidget*>(command)->isEnabled();
 }
 
-TEST_F(MainMenuTest, CutIsAlwaysDisabledAndDialogCommandsFollowTheRegisteredDialogs) {
+TEST_F(MainMenuTest, CutIsTheOnlyDisabledCommand) {
     EXPECT_FALSE(action("cutMenu")->isEnabled());
     for (const auto& [name, dialog] : kDialogCommands) {
         EXPECT_EQ(isEnabled(child<QObject>(name)), dialogs->isAvailable(dialog)) << name;
     }
-    // The dialogs this build has: their commands must not wait disabled.
-    for (const char* name : {"newMenu", "openMenu", "pasteMenu", "Image1", "Image2", "Picture1"}) {
+    // Every dialog is built: no command waits disabled but Cut.
+    for (const auto& [name, dialog] : kDialogCommands) {
         EXPECT_TRUE(isEnabled(child<QObject>(name))) << name;
     }
     EXPECT_TRUE(child("Image3")->isEnabled());

@@ -1,0 +1,176 @@
+// The cost of the database check over 1,000, 10,000 and 100,000 users, beside the cost of merely
+// reading the files the check reads (aprefs.ini once, usernams.ini three times, pfile.ini once),
+// as raw bytes and as lines. Each check benchmark reports ratio_to_line_read, the check's time
+// over the time to read those files line by line; it must stay flat as the users grow, as the
+// check is linear in the size of the files. Run in a Release build.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "logs/eventlogs.h"
+#include "userdb/checkdatabase.h"
+#include "userdb/userfiles.h"
+
+namespace dw {
+namespace {
+
+class NoClock final : public Clock {
+  public:
+    LocalDateTime now() const override { return {2000, 1, 5, 0, 1, 0}; }
+};
+
+// An installation with `users` users, each with its password line (the lines in another order
+// than the names), every tenth an administrator. With `lastWithoutPassword` the last user has no
+// password line, so the check asks about it once.
+class CheckInstall {
+  public:
+    CheckInstall(long users, bool lastWithoutPassword)
+        : root_(std::filesystem::temp_directory_path() /
+                ("dw-checkdb-bench-" + std::to_string(::getpid()) + "-" + std::to_string(users))),
+          dir_(root_, root_.string()) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "data");
+        std::filesystem::create_directories(root_ / "logs");
+        std::string names, passwords, admins;
+        for (long i = 0; i < users; ++i) {
+            const std::string name = (i % 3 == 0 ? "user" : "User") + std::to_string(i);
+            names += name + "\r\n";
+            if (i % 10 == 0) admins += name + "\r\n";
+        }
+        for (long i = users - 1; i >= 0; --i) {
+            if (lastWithoutPassword && i == users - 1) continue;
+            passwords += "USER" + std::to_string(i) + "\xB5" + std::to_string(i * 20) + "\r\n";
+        }
+        write("data/usernams.ini", names);
+        write("data/pfile.ini", passwords);
+        write("data/aprefs.ini", admins);
+    }
+    ~CheckInstall() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    CheckInstall(const CheckInstall&) = delete;
+    CheckInstall& operator=(const CheckInstall&) = delete;
+
+    const InstallDir& dir() const { return dir_; }
+
+  private:
+    void write(const char* relative, const std::string& bytes) const {
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path root_;
+    InstallDir dir_;
+};
+
+std::size_t readBytes(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return 0;
+    std::array<char, 64 * 1024> buffer{};
+    std::size_t total = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        total += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return total;
+}
+
+// The files the check reads, as often as it reads them.
+std::vector<std::filesystem::path> filesTheCheckReads(const InstallDir& dir) {
+    const auto path = [&dir](UserFile file) { return dir.resolve(relativePath(file)); };
+    return {path(UserFile::Admins), path(UserFile::Names), path(UserFile::Names),
+            path(UserFile::Passwords), path(UserFile::Names)};
+}
+
+std::size_t readAll(const std::vector<std::filesystem::path>& paths) {
+    std::size_t total = 0;
+    for (const auto& path : paths) total += readBytes(path);
+    return total;
+}
+
+// Processor time, so that the ratio holds on a machine busy with other work.
+double cpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The files the check reads, read as lines the way every reader of the program reads them.
+std::size_t readAllLines(const UserDatabase& db) {
+    std::size_t lines = 0;
+    for (UserFile file : {UserFile::Admins, UserFile::Names, UserFile::Names, UserFile::Passwords,
+                          UserFile::Names}) {
+        lines += db.readLines(file).value_or(std::vector<std::string>{}).size();
+    }
+    return lines;
+}
+
+double secondsToReadLines(const UserDatabase& db) {
+    constexpr int kRounds = 10;
+    const double start = cpuSeconds();
+    for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(readAllLines(db));
+    return (cpuSeconds() - start) / kRounds;
+}
+
+void checkArguments(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+void runCheck(benchmark::State& state, bool lastWithoutPassword) {
+    CheckInstall install(state.range(0), lastWithoutPassword);
+    RealFileSystem files;
+    NoClock clock;
+    UserDatabase db(files, install.dir());
+    EventLogs logs(files, install.dir(), clock);
+    long questions = 0;
+    const CheckCallbacks callbacks{[&questions](const Finding&) {
+                                       ++questions;
+                                       return Answer::No;
+                                   },
+                                   {}};
+    const double lineSeconds = secondsToReadLines(db);
+    double checkSeconds = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        const CheckResult result = CheckDatabase(db, logs, callbacks);
+        checkSeconds += cpuSeconds() - start;
+        if (result.outcome != CheckOutcome::Finished) state.SkipWithError("check did not finish");
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["questions_per_run"] = static_cast<double>(questions) / iterations;
+    state.counters["ratio_to_line_read"] = checkSeconds / iterations / lineSeconds;
+}
+
+void BM_CheckDatabaseNoFindings(benchmark::State& state) {
+    runCheck(state, false);
+}
+BENCHMARK(BM_CheckDatabaseNoFindings)->Apply(checkArguments);
+
+void BM_CheckDatabaseLastUserAnsweredNo(benchmark::State& state) {
+    runCheck(state, true);
+}
+BENCHMARK(BM_CheckDatabaseLastUserAnsweredNo)->Apply(checkArguments);
+
+void BM_CheckFilesRawRead(benchmark::State& state) {
+    CheckInstall install(state.range(0), false);
+    const auto paths = filesTheCheckReads(install.dir());
+    for (auto _ : state) benchmark::DoNotOptimize(readAll(paths));
+}
+BENCHMARK(BM_CheckFilesRawRead)->Apply(checkArguments);
+
+void BM_CheckFilesLineRead(benchmark::State& state) {
+    CheckInstall install(state.range(0), false);
+    RealFileSystem files;
+    const UserDatabase db(files, install.dir());
+    for (auto _ : state) benchmark::DoNotOptimize(readAllLines(db));
+}
+BENCHMARK(BM_CheckFilesLineRead)->Apply(checkArguments);
+
+}  // namespace
+}  // namespace dw

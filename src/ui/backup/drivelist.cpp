@@ -1,0 +1,126 @@
+#include "ui/backup/drivelist.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStorageInfo>
+#include <algorithm>
+
+namespace dw {
+namespace {
+
+const QString kOtherFolder = QStringLiteral("Other folder...");
+
+class SystemBackupDrives final : public BackupDrives {
+  public:
+    std::vector<BackupVolume> volumes() override {
+        std::vector<BackupVolume> found;
+        for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+            // Read-only media stay listed: a restore reads from them.
+            if (!storage.isValid() || !storage.isReady()) continue;
+            if (isPseudoFileSystem(storage.fileSystemType())) continue;
+#ifdef Q_OS_WIN
+            // Only the letter and the colon name a drive.
+            const QString root = storage.rootPath().left(2);
+#else
+            const QString root = storage.rootPath();
+#endif
+            found.push_back(
+                {root,
+                 storage.displayName() == storage.rootPath() ? QString() : storage.displayName(),
+                 isRemovableMountPoint(storage.rootPath())});
+        }
+        return found;
+    }
+    QString chooseFolder(QWidget* parent) override {
+        return QFileDialog::getExistingDirectory(parent, kOtherFolder);
+    }
+};
+
+bool isUnder(const QString& path, const QString& root) {
+    if (root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\'))) {
+        return path.startsWith(root);
+    }
+    return path == root || path.startsWith(root + QLatin1Char('/')) ||
+           path.startsWith(root + QLatin1Char('\\'));
+}
+
+}  // namespace
+
+std::unique_ptr<BackupDrives> systemBackupDrives() {
+    return std::make_unique<SystemBackupDrives>();
+}
+
+bool isPseudoFileSystem(const QByteArray& type) {
+    static const QByteArray kPseudo[] = {
+        "tmpfs",       "ramfs",           "proc",     "sysfs",       "devtmpfs",   "devpts",
+        "overlay",     "squashfs",        "cgroup",   "cgroup2",     "securityfs", "debugfs",
+        "tracefs",     "configfs",        "fusectl",  "mqueue",      "hugetlbfs",  "pstore",
+        "bpf",         "autofs",          "efivarfs", "binfmt_misc", "nsfs",       "rpc_pipefs",
+        "fuse.portal", "fuse.gvfsd-fuse",
+    };
+    return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
+}
+
+bool isRemovableMountPoint(const QString& root) {
+    for (const char* place : {"/media/", "/run/media/", "/mnt/"}) {
+        if (root.startsWith(QLatin1String(place))) return true;
+    }
+    return false;
+}
+
+DriveList::DriveList(BackupDrives& drives, QWidget* parent) : QComboBox(parent), drives_(drives) {
+    setObjectName(QStringLiteral("Drive1"));
+    connect(this, &QComboBox::activated, this, &DriveList::entryChosen);
+}
+
+QString DriveList::entryText(const BackupVolume& volume) {
+    const QString root = QDir::toNativeSeparators(volume.root);
+    return volume.label.isEmpty() ? root : root + QStringLiteral(" [%1]").arg(volume.label);
+}
+
+void DriveList::refill(const QString& installDir) {
+    std::vector<BackupVolume> volumes = drives_.volumes();
+    std::stable_partition(volumes.begin(), volumes.end(),
+                          [](const BackupVolume& volume) { return volume.removable; });
+    clear();
+    int initial = -1;
+    int longestHolder = -1;
+    qsizetype holderLength = -1;
+    for (const BackupVolume& volume : volumes) {
+        const int index = count();
+        addItem(entryText(volume), volume.root);
+        if (volume.removable && initial < 0) initial = index;
+        if (isUnder(installDir, volume.root) && volume.root.size() > holderLength) {
+            longestHolder = index;
+            holderLength = volume.root.size();
+        }
+    }
+    addItem(kOtherFolder);
+    if (initial < 0) initial = longestHolder;
+    setCurrentIndex(initial);
+    lastVolumeIndex_ = initial;
+}
+
+QString DriveList::selectedRoot() const {
+    return currentIndex() == otherFolderIndex() ? QString() : currentData().toString();
+}
+
+// "Other folder..." asks for a folder and lists it as an entry of its own; cancelling it goes
+// back to the entry chosen before.
+void DriveList::entryChosen(int index) {
+    if (index != otherFolderIndex()) {
+        lastVolumeIndex_ = index;
+        return;
+    }
+    const QString folder = drives_.chooseFolder(window());
+    if (folder.isEmpty()) {
+        setCurrentIndex(lastVolumeIndex_);
+        return;
+    }
+    const int folderIndex = otherFolderIndex();
+    insertItem(folderIndex, QDir::toNativeSeparators(folder), folder);
+    setCurrentIndex(folderIndex);
+    lastVolumeIndex_ = folderIndex;
+}
+
+}  // namespace dw

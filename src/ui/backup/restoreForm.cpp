@@ -1,0 +1,46 @@
+#include "ui/backup/restoreForm.h"
+
+#include "platform/qtext1252.h"
+#include "userdb/failuretext.h"
+
+namespace dw {
+
+restoreForm::restoreForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                         std::unique_ptr<BackupDrives> drives)
+    : DriveCopyDialog(
+          platform, session, mainWindow, std::move(drives),
+          {"restoreForm", QStringLiteral("Restore"),
+           QStringLiteral("It is recommended that you make monthly or weekly backups.  Then, if "
+                          "your files get corrupted or somebody modifies them, you can restore "
+                          "them to their original state.  To restore all of Doorwarden's files, "
+                          "choose a drive and then click Restore."),
+           "restore", QStringLiteral("&Restore"), QStringLiteral("&Cancel")}) {
+    loadNow();
+}
+
+// A failed restore leaves the data as it was and the dialog open, so that the administrator can
+// insert the right disk and try again. The program ends after a complete one: nothing of this
+// run may write the old state over the restored files.
+void restoreForm::restore_click() {
+    const auto disk = selectedDisk();
+    const TransferResult result =
+        disk ? RestoreFiles(platform_.files, session_.installDir, *disk)
+             : TransferResult{Status::failure(InstallFile::AskForPassword, FileOperation::Read)};
+    if (!result.ok()) {
+        platform_.messages.warn(
+            QStringLiteral("An error occurred while trying to copy a file.  Make sure you have "
+                           "inserted a Doorwarden Restore Disk."));
+        if (!result.dataPutBack) {
+            // Some data files now come from the disk and some do not.
+            platform_.messages.warn(fromCp1252(
+                failureText(result.status, session_.installDir, Consequence::RemainingNotMade)));
+        }
+        return;
+    }
+    platform_.messages.show({QStringLiteral("Restore complete.  Click OK to exit the program."),
+                             {},
+                             MessageIcon::Information});
+    platform_.programEnd.end();
+}
+
+}  // namespace dw

@@ -1,0 +1,185 @@
+#include "ui/check/frmCheckDB.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+#include "logs/eventlogs.h"
+#include "platform/qtext1252.h"
+#include "ui/common/designfonts.h"
+#include "ui/common/dialogkeys.h"
+#include "ui/common/twips.h"
+#include "userdb/failuretext.h"
+#include "userdb/userfiles.h"
+
+namespace dw {
+namespace {
+
+constexpr int kClientWidth = 4800;
+constexpr int kClientHeight = 2055;
+// How long a check may run before the window handles its events again.
+constexpr qint64 kEventsEveryMs = 50;
+
+const QString kIntroduction = QStringLiteral(
+    "Click 'Start' to start checking Doorwarden's database files for errors.  If it finds any, "
+    "it will report them and try to fix them.  Please backup Doorwarden's files before fixing "
+    "any problems.");
+
+QPushButton* makeButton(QWidget& parent, const char* name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, &parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(twipsRect(left, 1560, 1215, 375));
+    // Enter belongs to the dialog's default button, whichever button has the focus.
+    button->setAutoDefault(false);
+    return button;
+}
+
+Answer answerOf(MessageAnswer answer) {
+    switch (answer) {
+        case MessageAnswer::Yes:
+            return Answer::Yes;
+        case MessageAnswer::Cancel:
+            return Answer::Cancel;
+        case MessageAnswer::Ok:
+        case MessageAnswer::No:
+            return Answer::No;
+    }
+    return Answer::No;
+}
+
+}  // namespace
+
+frmCheckDB::frmCheckDB(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                       QWidget* parent)
+    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("frmCheckDB"));
+    setWindowTitle(QStringLiteral("Check Database"));
+    setFont(msSansSerif(8));
+
+    label1_ = new QLabel(kIntroduction, this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setWordWrap(true);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->setGeometry(twipsRect(120, 120, 4560, 1005));
+    checkStage_ = new QLabel(this);
+    checkStage_->setObjectName(QStringLiteral("checkStage"));
+    checkStage_->setGeometry(twipsRect(120, 1170, 4560, 300));
+    command3d1_ = makeButton(*this, "command3d1", QStringLiteral("&Close"), 2130);
+    startCheck_ = makeButton(*this, "startCheck", QStringLiteral("&Start"), 3465);
+    startCheck_->setDefault(true);
+    setTabOrder(startCheck_, command3d1_);
+
+    connect(startCheck_, &QPushButton::clicked, this, &frmCheckDB::startCheck_click);
+    connect(command3d1_, &QPushButton::clicked, this, &frmCheckDB::command3d1_click);
+    new DialogKeys(
+        *this, [this] { startCheck_click(); }, [this] { command3d1_click(); });
+    loadNow();
+}
+
+void frmCheckDB::reject() {
+    command3d1_click();
+}
+
+void frmCheckDB::Form_Load() {
+    setFixedSize(twipsSize(kClientWidth, kClientHeight));
+    checkStage_->clear();
+    startCheck_->setFocus();
+}
+
+void frmCheckDB::startCheck_click() {
+    if (checking_) return;  // Enter or a click while the window breathes during a check
+    checking_ = true;
+    closeRequested_ = false;
+    startCheck_->setEnabled(false);
+
+    UserDatabase db(platform_.files, session_.installDir);
+    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const CheckCallbacks callbacks{[this](const Finding& finding) { return ask(finding); },
+                                   [this, &sinceEvents](const CheckProgress& progress) {
+                                       return showProgress(progress, sinceEvents);
+                                   }};
+    const CheckResult result = CheckDatabase(db, logs, callbacks);
+
+    checking_ = false;
+    checkStage_->clear();
+    startCheck_->setEnabled(true);
+    if (closeRequested_) {
+        close();
+        return;
+    }
+    reportEnd(result);
+}
+
+Answer frmCheckDB::ask(const Finding& finding) {
+    const bool question = isQuestion(finding.kind);
+    const bool information = finding.kind == FindingKind::NoAdministrators;
+    const MessageAnswer answer = platform_.messages.show(
+        {fromCp1252(findingText(finding)), fromCp1252(findingTitle(finding.kind)),
+         information ? MessageIcon::Information : MessageIcon::Exclamation,
+         question ? MessageButtons::YesNoCancel : MessageButtons::Ok,
+         question ? MessageAnswer::Yes : MessageAnswer::Ok});
+    return answerOf(answer);
+}
+
+bool frmCheckDB::showProgress(const CheckProgress& progress, QElapsedTimer& sinceEvents) {
+    const QString text = fromCp1252(stageText(progress.stage));
+    const bool newStage = checkStage_->text() != text;
+    if (newStage) checkStage_->setText(text);
+    if (newStage || sinceEvents.elapsed() >= kEventsEveryMs) {
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+    }
+    return !closeRequested_;
+}
+
+void frmCheckDB::reportEnd(const CheckResult& result) {
+    switch (result.outcome) {
+        case CheckOutcome::Finished:
+            platform_.messages.show({fromCp1252(kCheckFinishedText),
+                                     fromCp1252(kCheckFinishedTitle), MessageIcon::Information,
+                                     MessageButtons::Ok, MessageAnswer::Ok});
+            return;
+        case CheckOutcome::Failed: {
+            const bool nothingDone =
+                result.deletedUsers == 0 && result.status.operation() == FileOperation::Read;
+            const Consequence consequence =
+                nothingDone ? Consequence::NothingChanged : Consequence::DeletionStopped;
+            platform_.messages.warn(
+                fromCp1252(failureText(result.status, session_.installDir, consequence)));
+            return;
+        }
+        case CheckOutcome::NoUsers:
+        case CheckOutcome::Cancelled:
+            return;
+    }
+}
+
+void frmCheckDB::command3d1_click() {
+    if (checking_) {
+        closeRequested_ = true;  // the run stops at its next step, then the dialog closes
+        return;
+    }
+    close();
+}
+
+void frmCheckDB::closeEvent(QCloseEvent* event) {
+    if (checking_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    ProgramDialog::closeEvent(event);
+}
+
+void frmCheckDB::Form_Unload() {
+    mainWindow_.returnFromDialog();
+}
+
+}  // namespace dw

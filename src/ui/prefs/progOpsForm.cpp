@@ -1,0 +1,195 @@
+#include "ui/prefs/progOpsForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "logs/eventlogs.h"
+#include "platform/installfiles.h"
+#include "platform/qtext1252.h"
+#include "ui/common/designfonts.h"
+#include "ui/common/dialogkeys.h"
+#include "ui/prefs/prefslayout.h"
+#include "userdb/failuretext.h"
+
+namespace dw {
+namespace {
+
+const QString kWelcomeTip =
+    QStringLiteral("This is the message that each user is welcomed with at startup.");
+const QString kInvalidWelcomeTitle = QStringLiteral("Invalid Welcome Message");
+
+QString whyWelcomeCannotBeStored(WelcomeCheck check) {
+    switch (check) {
+        case WelcomeCheck::Fits:
+            break;
+        case WelcomeCheck::TooLong:
+            return QStringLiteral(
+                "The welcome message can be at most 80 characters long.  Please "
+                "shorten it.");
+        case WelcomeCheck::HasLineBreak:
+            return QStringLiteral(
+                "The welcome message must be a single line.  Please remove the "
+                "line break.");
+    }
+    return {};
+}
+
+}  // namespace
+
+progOpsForm::progOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+                         QWidget* parent)
+    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
+      platform_(platform),
+      session_(session),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("progOpsForm"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setFont(msSansSerif(8));
+    buildControls();
+    connect(saveButton_, &QPushButton::clicked, this, &progOpsForm::saveButton_click);
+    connect(cancelButton_, &QPushButton::clicked, this, &progOpsForm::cancelButton_click);
+    connect(security_, &QPushButton::clicked, this, &progOpsForm::security_click);
+    new DialogKeys(
+        *this, [this] { saveButton_click(); }, [this] { cancelButton_click(); });
+}
+
+void progOpsForm::buildControls() {
+    using namespace prefslayout;
+    setFixedSize(twipsSize(kDialogWidth, kDialogHeight));
+
+    auto* startupFrame = frame(*this, "Frame1", QStringLiteral("Startup Options"), kStartupFrame);
+    auto* welcomeLabel =
+        label(*startupFrame, "Label1", QStringLiteral(" Welcome Message:"), kWelcomeLabel);
+    welcomeLabel->setToolTip(kWelcomeTip);
+    welcomeMsg_ = new QLineEdit(startupFrame);
+    welcomeMsg_->setObjectName(QStringLiteral("welcomeMsg"));
+    welcomeMsg_->setGeometry(twipsRect(kWelcomeBox));
+    welcomeMsg_->setMaxLength(static_cast<int>(kMaxWelcomeLength));
+    welcomeMsg_->setToolTip(kWelcomeTip);
+    welcomeLabel->setBuddy(welcomeMsg_);
+    enableDoorwarden_ =
+        checkBox(*startupFrame, "enableDoorwarden", QStringLiteral("&Enable Doorwarden"),
+                 QStringLiteral("Use this box to enable/disable Doorwarden without removing the "
+                                "commands from your startup files."),
+                 kEnableBox);
+
+    auto* adminFrame =
+        frame(*this, "Frame2", QStringLiteral("Administration Options"), kAdministrationFrame);
+    askForAdminPass_ =
+        checkBox(*adminFrame, "askForAdminPass", QStringLiteral("Ask for &Password on Startup"),
+                 QStringLiteral("When Doorwarden Administration starts, this box "
+                                "determines if it will ask for the password or "
+                                "not."),
+                 kAskBox);
+    confirmDel_ = checkBox(*adminFrame, "confirmDel", QStringLiteral("Confirm on &Delete"),
+                           QStringLiteral("When you delete somebody, Doorwarden will ask first if "
+                                          "this box is checked."),
+                           kConfirmBox);
+
+    security_ = button(*this, "security", QStringLiteral("&Advanced Security..."), kSecurityButton);
+    security_->setToolTip(
+        QStringLiteral("Lets you set up advanced security options such as a Strokeguard, and "
+                       "install Doorwarden so that it runs at startup."));
+    cancelButton_ = button(*this, "cancelButton", QStringLiteral("&Cancel"), kCancelButton);
+    saveButton_ = button(*this, "saveButton", QStringLiteral("&Save"), kSaveButton);
+    saveButton_->setDefault(true);
+
+    QWidget* chain[] = {welcomeMsg_, enableDoorwarden_, askForAdminPass_, confirmDel_,
+                        saveButton_, cancelButton_,     security_};
+    for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void progOpsForm::reject() {
+    cancelButton_click();
+}
+
+void progOpsForm::Form_Load() {
+    // The boxes start unchecked; what the files say is shown over that.
+    showSettings(PrefSettings{});
+    Preferences prefs(platform_.files, session_.installDir);
+    const LoadedPrefs loaded = LoadPreferences(prefs);
+    showSettings(loaded.settings);
+    if (!loaded.status.ok()) {
+        platform_.messages.warn(fromCp1252(
+            failureText(loaded.status, session_.installDir, Consequence::NothingChanged)));
+    }
+}
+
+void progOpsForm::showSettings(const PrefSettings& settings) {
+    // A longer message written elsewhere is shown whole; Save then asks to shorten it.
+    const QString welcome = fromCp1252(settings.welcomeMessage);
+    welcomeMsg_->setMaxLength(
+        std::max(static_cast<int>(kMaxWelcomeLength), static_cast<int>(welcome.size())));
+    welcomeMsg_->setText(welcome);
+    enableDoorwarden_->setChecked(settings.lockerEnabled);
+    askForAdminPass_->setChecked(settings.askForPassword);
+    confirmDel_->setChecked(settings.confirmDelete);
+}
+
+void progOpsForm::form_activate() {
+    welcomeMsg_->setFocus();
+}
+
+// The close box, Cancel and Esc: nothing is written, and the next showing reads the files.
+void progOpsForm::Form_Unload() {
+    hide();
+    mainWindow_.returnFromDialog();
+}
+
+void progOpsForm::cancelButton_click() {
+    close();  // unloads through Form_Unload, as the close box does
+}
+
+std::optional<PrefSettings> progOpsForm::settingsShown() {
+    const std::optional<std::string> welcome = toCp1252(welcomeMsg_->text());
+    if (!welcome) {
+        platform_.messages.warn(
+            QStringLiteral("The welcome message can only contain characters of the "
+                           "Windows-1252 character set.  Please change the message."),
+            kInvalidWelcomeTitle);
+        return std::nullopt;
+    }
+    if (const QString problem = whyWelcomeCannotBeStored(checkWelcomeMessage(*welcome));
+        !problem.isEmpty()) {
+        platform_.messages.warn(problem, kInvalidWelcomeTitle);
+        return std::nullopt;
+    }
+    return PrefSettings{*welcome, enableDoorwarden_->isChecked(), askForAdminPass_->isChecked(),
+                        confirmDel_->isChecked()};
+}
+
+void progOpsForm::saveButton_click() {
+    const std::optional<PrefSettings> settings = settingsShown();
+    if (!settings) {
+        welcomeMsg_->setFocus();
+        return;
+    }
+    Preferences prefs(platform_.files, session_.installDir);
+    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    const Status status = SavePreferences(prefs, logs, *settings, session_.confirmOnDelete);
+    if (!status.ok()) {
+        // The dialog stays open with what was typed, so Save can be tried again.
+        const Consequence consequence = status.file() == InstallFile::Welcome
+                                            ? Consequence::NothingChanged
+                                            : Consequence::RemainingNotMade;
+        platform_.messages.warn(fromCp1252(failureText(status, session_.installDir, consequence)));
+        return;
+    }
+    hide();  // stays loaded: the next showing shows these values without reading the files
+    mainWindow_.returnFromDialog();
+}
+
+void progOpsForm::security_click() {
+    const std::string commandLine =
+        session_.installDir.text() + std::string(openedPath(InstallFile::SecurityProgram));
+    if (platform_.launcher.start(commandLine, WindowStyle::NormalWithFocus)) return;
+    platform_.messages.warn(
+        QStringLiteral("The security program could not be started with the command line:  ") +
+        fromCp1252(commandLine));
+}
+
+}  // namespace dw
