@@ -1,6 +1,7 @@
 # Installation: `cmake --install <build> --prefix DIR` makes DIR an installation directory.
 #
 #   DIR/doorwarden-admin      the program
+#   DIR/doorwarden            the command line for scripts, working on the installation it sits in
 #   DIR/dir.ini               DIR and CR LF
 #   DIR/readme.txt            the user's documentation, CR LF
 #   DIR/data/                 the seven per-user files (empty), prog.ini and delete.ini (" 1 "),
@@ -11,7 +12,7 @@
 # file of dir.ini, data/ and logs/ that exists is kept as it is, because it holds the users,
 # the preferences and the logs of that installation.
 
-install(TARGETS doorwarden-admin RUNTIME DESTINATION .)
+install(TARGETS doorwarden-admin doorwarden RUNTIME DESTINATION .)
 
 install(CODE "set(DW_README_SOURCE \"${CMAKE_CURRENT_LIST_DIR}/../resources/install/readme.txt\")")
 install(CODE [[

@@ -17,6 +17,9 @@ expect_bytes() {  # FILE, then the expected content as a printf format
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ -x "$prefix/doorwarden-admin" ]] || fail "the program is not at the root"
+[[ -x "$prefix/doorwarden" ]] || fail "the command line is not at the root"
+# The command line finds the installation it sits in by itself: a fresh one lists nobody.
+[[ -z "$("$prefix/doorwarden" list)" ]] || fail "doorwarden list on a fresh installation"
 for file in usernams pfile aprefs disable cpass mcpass repair; do expect_bytes "data/$file.ini" ""; done
 expect_bytes data/prog.ini ' 1 \r\n'
 expect_bytes data/delete.ini ' 1 \r\n'

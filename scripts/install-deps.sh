@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those that are missing.
 # As root it runs apt-get itself; otherwise it prints the one command to run and fails.
-#   scripts/install-deps.sh           compiler, CMake, Ninja, Qt 6, GoogleTest, Google Benchmark
+#   scripts/install-deps.sh           compiler, CMake, Ninja, Qt 6, GoogleTest, Google Benchmark,
+#                                     CLI11 and libcsv (the command line's arguments and CSV)
 #   scripts/install-deps.sh --xvfb    the same, plus a virtual X server for headless screenshots
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libcli11-dev libcsv-dev)
 if [[ "${1:-}" == "--xvfb" ]]; then packages+=(xvfb xauth); fi
 
 missing=()

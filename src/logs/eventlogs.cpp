@@ -47,6 +47,14 @@ bool EventLogs::AppendLogLines(LogFile log, std::initializer_list<std::string_vi
     return writeLog(log, WriteMode::Append, content);
 }
 
+bool EventLogs::AppendLogLines(LogFile log, const std::vector<std::string>& messages) {
+    if (messages.empty()) return true;
+    const LocalDateTime now = clock_.now();
+    std::string content;
+    for (const std::string& message : messages) content += FormatLogLine(now, message);
+    return writeLog(log, WriteMode::Append, content);
+}
+
 bool EventLogs::clear(LogFile log) {
     return writeLog(log, WriteMode::Truncate, FormatLogLine(clock_.now(), logmsg::kLogCleared));
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/filesystem.h"
@@ -33,6 +34,7 @@ class EventLogs {
     bool AppendLogLine(LogFile log, std::string_view message);
     // Several lines in one opening, all stamped with the same moment.
     bool AppendLogLines(LogFile log, std::initializer_list<std::string_view> messages);
+    bool AppendLogLines(LogFile log, const std::vector<std::string>& messages);
     // Replaces the log's content by the single "   - Log cleared" line, in one atomic step.
     bool clear(LogFile log);
     // Clears the admin, locker and error logs, in this order, with one and the same line.

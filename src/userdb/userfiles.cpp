@@ -192,6 +192,11 @@ Status UserDatabase::removePasswordLine(std::string_view name) {
 }
 
 Status UserDatabase::appendLine(UserFile file, std::string_view line) {
+    return appendLines(file, {std::string(line)});
+}
+
+Status UserDatabase::appendLines(UserFile file, const std::vector<std::string>& lines) {
+    if (lines.empty()) return Status::success();
     const Path path = pathOf(file);
     const Status failed = Status::failure(installFile(file), FileOperation::Write);
     const bool present = files_.exists(path);
@@ -211,8 +216,10 @@ Status UserDatabase::appendLine(UserFile file, std::string_view line) {
             if (last != '\n' && last != '\r') content.append(kLineEnd);
         }
     }
-    content.append(line);
-    content.append(kLineEnd);
+    for (const std::string& line : lines) {
+        content.append(line);
+        content.append(kLineEnd);
+    }
 
     // All or nothing: an append that is not committed is cut back to the old end of the file,
     // so a failure never leaves a half name behind (another user, to the locker program).
@@ -247,6 +254,14 @@ Status UserDatabase::replacePasswordLine(std::string_view name, std::string_view
     edit.mayChange = [name](std::string_view line) { return passwordLineBelongsTo(line, name); };
     edit.edit = [newLine](std::string_view, const LineSink& write) { write(newLine); };
     return editFile(UserFile::Passwords, WhenMissing::Fail, edit);
+}
+
+Status UserDatabase::rewriteEach(UserFile file, bool createsMissing, const Producer& produce) {
+    WhenMissing whenMissing = WhenMissing::Fail;
+    if (isFlagFile(file)) {
+        whenMissing = createsMissing ? WhenMissing::TreatAsEmpty : WhenMissing::SkipUnchanged;
+    }
+    return rewriteFile(file, whenMissing, produce);
 }
 
 Status UserDatabase::rewrite(UserFile file, const std::vector<std::string>& prologue,

@@ -74,6 +74,8 @@ class UserDatabase {
     // Appends one line without a rewrite (the New User dialog's "Next"). A missing usernams.ini
     // or pfile.ini is a failure; a missing flag file is created.
     Status appendLine(UserFile file, std::string_view line);
+    // The same for several lines in one opening (nothing written when `lines` is empty).
+    Status appendLines(UserFile file, const std::vector<std::string>& lines);
     // Safe rewrite with `line` as the new first line and every old line after it. A missing
     // usernams.ini or pfile.ini is a failure (as for the two changes below).
     Status prependLine(UserFile file, std::string_view line);
@@ -89,6 +91,11 @@ class UserDatabase {
     using Transform = std::function<std::vector<std::string>(const std::string& line)>;
     Status rewrite(UserFile file, const std::vector<std::string>& prologue,
                    const Transform& transform, const std::vector<std::string>& epilogue);
+
+    // The safe rewrite with the caller producing every line: `produce` reads the current lines
+    // and writes the new ones. A missing flag file is created only when `createsMissing`, and is
+    // otherwise left missing; a missing usernams.ini or pfile.ini is a failure.
+    Status rewriteEach(UserFile file, bool createsMissing, const Producer& produce);
 
     Path pathOf(UserFile file) const;
 

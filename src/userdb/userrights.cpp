@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "logs/messages.h"
+#include "platform/text1252.h"
 
 namespace dw {
 namespace {
@@ -114,6 +115,25 @@ Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view nam
         }
     }
     return changeMade(logged);
+}
+
+RightsIndex RightsIndex::read(const UserDatabase& database) {
+    RightsIndex index;
+    const auto settings = flagSettings(Rights{});
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        for (const std::string& line :
+             database.readLines(settings[i].file).value_or(std::vector<std::string>{})) {
+            index.listed_[i].insert(upper1252(line));
+        }
+    }
+    return index;
+}
+
+Rights RightsIndex::rightsOf(std::string_view name) const {
+    const std::string key = upper1252(name);
+    const auto listed = [&](std::size_t i) { return listed_[i].count(key) != 0; };
+    // The order of flagSettings: aprefs, disable, cpass, mcpass, repair.
+    return Rights{listed(0), !listed(1), listed(2), listed(3), listed(4)};
 }
 
 }  // namespace dw

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "logs/eventlogs.h"
@@ -57,5 +58,20 @@ Status writeRights(UserChange& change, UserDatabase& database, std::string_view 
 Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view name,
                    const Rights& rights, RightsLog log,
                    const std::vector<std::string>& formerNames = {});
+
+}  // namespace dw
+
+namespace dw {
+
+// The rights of many users from one reading of each flag file, as the flag files hold them
+// (case aside). A flag file that cannot be read lists nobody.
+class RightsIndex {
+  public:
+    static RightsIndex read(const UserDatabase& database);
+    Rights rightsOf(std::string_view name) const;
+
+  private:
+    std::array<std::unordered_set<std::string>, 5> listed_;  // upper-cased, in flagSettings order
+};
 
 }  // namespace dw

@@ -53,3 +53,38 @@ TEST(Lower1252Test, InvertsUpperForLetters) {
 
 }  // namespace
 }  // namespace dw
+
+namespace dw {
+namespace {
+
+TEST(Utf8Test, EveryByteGoesToUtf8AndBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::string utf8 = utf8From1252(all);
+    EXPECT_EQ(utf8To1252(utf8), all);
+}
+
+TEST(Utf8Test, ConvertsTheCodePageCharactersAndRefusesOthers) {
+    struct Case {
+        std::string utf8;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"\xC3\x89mile", "\xC9mile"},        // É, as in Latin-1
+        {"\xE2\x82\xAC", "\x80"},            // €, one of the 0x80-0x9F characters
+        {"\xC2\xB5", "\xB5"},                // µ, the password separator
+        {"\xC2\x81", "\x81"},                // an undefined byte's stand-in
+        {"\xE5\x90\x8D", std::nullopt},      // a character the code page lacks
+        {"\xF0\x9F\x98\x80", std::nullopt},  // beyond the basic plane
+        {"\xC3", std::nullopt},              // cut short
+        {"\xC0\xAF", std::nullopt},          // overlong "/"
+        {"\xED\xA0\x80", std::nullopt},      // a surrogate half
+        {"\x80", std::nullopt},              // a continuation byte alone
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8To1252(c.utf8), c.bytes) << c.utf8;
+    EXPECT_EQ(utf8From1252("\x80\xC9\xB5"), "\xE2\x82\xAC\xC3\x89\xC2\xB5");
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,76 @@
+// backup and restore: the ten data files to and from a directory, through the data-side
+// operations the Backup and Restore dialogs use.
+
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "cli/commands.h"
+#include "platform/text1252.h"
+#include "userdb/backup.h"
+
+namespace dw::cli {
+namespace {
+
+constexpr std::string_view kRestoreFailedText =
+    "An error occurred while trying to copy a file.  Make sure you have inserted a Doorwarden "
+    "Restore Disk.";
+
+std::optional<BackupDisk> diskOf(const Context& context, const std::string& directory) {
+    std::optional<std::string> shown = utf8To1252(directory);
+    if (!shown) {
+        context.env.err << "doorwarden: the directory " << directory
+                        << " cannot be named in Windows-1252.\n";
+        return std::nullopt;
+    }
+    return BackupDisk{directory, *shown};
+}
+
+int backup(Context& context, const std::string& directory) {
+    const std::optional<BackupDisk> disk = diskOf(context, directory);
+    if (!disk) return kExitRefused;
+    const TransferResult result = BackupFiles(context.env.files, context.dir, *disk);
+    if (!result.ok()) {
+        context.complain(backupFailureText(result, context.dir, *disk));
+        return kExitRefused;
+    }
+    return kExitSuccess;
+}
+
+int restore(Context& context, const std::string& directory) {
+    const std::optional<BackupDisk> disk = diskOf(context, directory);
+    if (!disk) return kExitRefused;
+    const TransferResult result = RestoreFiles(context.env.files, context.dir, *disk);
+    if (!result.ok()) {
+        context.complain(kRestoreFailedText);
+        if (!result.dataPutBack) {
+            // Some data files now come from the disk and some do not.
+            context.complain(result.status, Consequence::RemainingNotMade);
+        }
+        return kExitRefused;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+void addBackupCommands(CLI::App& app, Commands& commands) {
+    auto target = std::make_shared<std::string>();
+    CLI::App* backupCommand = addSubcommand(
+        app, "backup", "Copies the ten data files into a directory",
+        "Copies the ten data files (not repair.ini, dir.ini or the logs) into DIR, flat, each "
+        "copy whole or not there, as the Backup dialog does to a disk.");
+    backupCommand->add_option("DIR", *target, "The directory to back up into")->required();
+    commands.push_back(
+        {backupCommand, always(false), [target](Context& c) { return backup(c, *target); }});
+
+    auto source = std::make_shared<std::string>();
+    CLI::App* restoreCommand = addSubcommand(
+        app, "restore", "Copies the ten data files back from a directory",
+        "Copies the ten data files back from DIR, all or nothing: nothing is replaced unless "
+        "every file can be read, and a failure puts back the files already replaced.");
+    restoreCommand->add_option("DIR", *source, "The directory of a backup")->required();
+    commands.push_back(
+        {restoreCommand, always(true), [source](Context& c) { return restore(c, *source); }});
+}
+
+}  // namespace dw::cli

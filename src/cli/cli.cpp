@@ -1,0 +1,91 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <optional>
+
+#include "app/startupsequence.h"
+#include "cli/commands.h"
+#include "platform/text1252.h"
+
+namespace dw::cli {
+namespace {
+
+constexpr const char* kFooter =
+    "Text is read and printed as UTF-8 and stored as Windows-1252; text that Windows-1252\n"
+    "cannot hold is refused. No question is asked unless --interactive is given.\n"
+    "Exit status: 0 done, 1 refused or not done (check: findings left), 2 check could not\n"
+    "read a file, 64 a wrong command line. Commands that change files take the lock of the\n"
+    "installation and are refused while the administration program is open.\n";
+
+// The installation: --dir, else the directory of the program file. Messages show the
+// directory as given.
+std::optional<InstallDir> installationOf(const std::string& dirOption, const Environment& env) {
+    const std::filesystem::path root =
+        dirOption.empty() ? env.programDirectory : std::filesystem::path(dirOption);
+    std::optional<std::string> shown = utf8To1252(root.string());
+    if (!shown) return std::nullopt;
+    return InstallDir(root, *shown);
+}
+
+int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
+    Context context{env, dir};
+    std::unique_ptr<SingleInstance> lock;
+    if (command.changesFiles()) {
+        lock = env.lockInstallation(dir);
+        if (!lock) {
+            // Changes are not made unguarded, as the program itself does not run unguarded.
+            context.complain(cannotLockText(dataDirectoryShown(dir)));
+            return kExitRefused;
+        }
+        if (lock->anotherCopyRunning()) {
+            context.complain(kOneCopyOnlyText);
+            return kExitRefused;
+        }
+    }
+    return command.run(context);
+}
+
+}  // namespace
+
+CLI::App* addSubcommand(CLI::App& parent, const std::string& name, const std::string& summary,
+                        const std::string& details) {
+    CLI::App* command = parent.add_subcommand(name, summary);
+    command->footer(details + "\n");
+    return command;
+}
+
+int run(const std::vector<std::string>& args, Environment& env) {
+    CLI::App app("Maintains the users, preferences, logs and backups of a Doorwarden installation.",
+                 "doorwarden");
+    app.footer(kFooter);
+    app.require_subcommand(1);
+    std::string dirOption;
+    app.add_option("--dir", dirOption,
+                   "The installation directory (default: the directory of this program)");
+    Commands commands;
+    addUserCommands(app, commands);
+    addImportCommand(app, commands);
+    addLogCommands(app, commands);
+    addPrefsCommand(app, commands);
+    addCheckCommand(app, commands);
+    addBackupCommands(app, commands);
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::Error& error) {
+        const int status = app.exit(error, env.out, env.err);
+        return status == 0 ? kExitSuccess : kExitUsage;
+    }
+    const std::optional<InstallDir> dir = installationOf(dirOption, env);
+    if (!dir) {
+        env.err << "doorwarden: the installation directory cannot be named in Windows-1252\n";
+        return kExitUsage;
+    }
+    for (const Command& command : commands) {
+        if (command.parsed->parsed()) return runCommand(command, *dir, env);
+    }
+    return kExitUsage;  // the parser requires a command; this is not reached
+}
+
+}  // namespace dw::cli

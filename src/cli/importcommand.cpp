@@ -1,0 +1,125 @@
+// import: many users from a file as one change, none of them unless every line is accepted.
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+#include <unordered_map>
+
+#include "cli/commands.h"
+#include "cli/importfile.h"
+#include "cli/newusertext.h"
+#include "platform/text1252.h"
+#include "userdb/addusers.h"
+
+namespace dw::cli {
+namespace {
+
+constexpr const char* kImportHelp =
+    "Adds many users from FILE (- for standard input) as one change: the files end as adding "
+    "them one by one with the New User dialog's \"Next\" would leave them. Every line is checked "
+    "first; if any line is refused, each refusal is reported with its line number and no user "
+    "is added.\n"
+    "A line is name,password[,rights] in CSV (UTF-8; a field in double quotes may hold commas, "
+    "\"\" stands for a quote; blanks are kept). Exactly empty lines are skipped. The rights are "
+    "letters in any order: a administrator, d may not log in, n may not change the password, "
+    "m must change the password, r repair account; without letters the user may log in and "
+    "change the password.";
+
+// The refusals of the checks against the database, worded with their line numbers.
+std::vector<LineProblem> databaseRefusals(const std::vector<ImportedUser>& imported,
+                                          const std::vector<BatchRefusal>& refusals) {
+    std::unordered_map<std::string, std::size_t> firstLine;  // upper-cased name -> line
+    for (const ImportedUser& entry : imported) {
+        firstLine.emplace(upper1252(entry.user.name), entry.lineNumber);
+    }
+    std::vector<LineProblem> problems;
+    for (const BatchRefusal& refusal : refusals) {
+        const ImportedUser& entry = imported[refusal.index];
+        std::string text = refusalText(refusal.reason);
+        if (refusal.reason == NewUserRefusal::RepeatedInBatch) {
+            text = "The name is already on line " +
+                   std::to_string(firstLine.at(upper1252(entry.user.name))) + ".";
+        }
+        problems.push_back({entry.lineNumber, std::move(text)});
+    }
+    return problems;
+}
+
+void reportProblems(const Context& context, std::vector<LineProblem> problems) {
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const LineProblem& a, const LineProblem& b) { return a.lineNumber < b.lineNumber; });
+    for (const LineProblem& problem : problems) {
+        context.complain("line " + std::to_string(problem.lineNumber) + ": " + problem.text);
+    }
+    context.complain("No user was added.");
+}
+
+// A bar on the terminal, redrawn in place after each file of the change.
+BatchProgress progressBar(std::ostream& terminal) {
+    return [&terminal](std::size_t done, std::size_t steps) {
+        constexpr std::size_t kWidth = 30;
+        const std::size_t filled = kWidth * done / steps;
+        terminal << "\rImporting [" << std::string(filled, '#') << std::string(kWidth - filled, ' ')
+                 << "] " << done << '/' << steps << " files" << (done == steps ? "\n" : "")
+                 << std::flush;
+    };
+}
+
+int importUsers(Context& context, const std::string& source) {
+    std::unique_ptr<std::istream> opened;
+    if (source != "-") {
+        opened = context.env.files.openRead(source);
+        if (!opened) {
+            context.env.err << "doorwarden: the file " << source << " could not be opened.\n";
+            return kExitRefused;
+        }
+    }
+    const ImportFile file = readImportFile(opened ? *opened : context.env.in);
+
+    std::vector<NewUser> users;
+    users.reserve(file.users.size());
+    for (const ImportedUser& entry : file.users) users.push_back(entry.user);
+    const auto refusals = CheckNewUsers(context.database, users);
+    if (!refusals) {
+        context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
+                         Consequence::NothingChanged);
+        return kExitRefused;
+    }
+    if (!file.problems.empty() || !refusals->empty()) {
+        std::vector<LineProblem> problems = file.problems;
+        for (LineProblem& problem : databaseRefusals(file.users, *refusals)) {
+            problems.push_back(std::move(problem));
+        }
+        reportProblems(context, std::move(problems));
+        return kExitRefused;
+    }
+
+    const BatchProgress progress =
+        context.env.errIsTerminal ? progressBar(context.env.err) : BatchProgress();
+    const AddUsersResult result = AddUsers(context.database, context.logs, users, progress);
+    if (!result.refusals.empty()) {  // the database changed since the check
+        reportProblems(context, databaseRefusals(file.users, result.refusals));
+        return kExitRefused;
+    }
+    if (!result.status.ok()) {
+        if (context.env.errIsTerminal) context.env.err << '\n';
+        context.complain(result.status, changeFailureConsequence(result.status));
+        return kExitRefused;
+    }
+    if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
+    return kExitSuccess;
+}
+
+}  // namespace
+
+void addImportCommand(CLI::App& app, Commands& commands) {
+    auto source = std::make_shared<std::string>();
+    CLI::App* import =
+        addSubcommand(app, "import", "Adds many users from a CSV file as one change", kImportHelp);
+    import->add_option("FILE", *source, "The file of users, or - for standard input")->required();
+    commands.push_back(
+        {import, always(true), [source](Context& c) { return importUsers(c, *source); }});
+}
+
+}  // namespace dw::cli

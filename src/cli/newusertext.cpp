@@ -1,0 +1,24 @@
+#include "cli/newusertext.h"
+
+namespace dw::cli {
+
+std::string refusalText(NewUserRefusal refusal) {
+    switch (refusal) {
+        case NewUserRefusal::BlankName:
+            return "Can't create a blank user.";
+        case NewUserRefusal::NameTooLong:
+            return "The name is longer than " + std::to_string(kMaxUserNameLength) + " characters.";
+        case NewUserRefusal::NameHasControl:
+            return "The name holds a control character.";
+        case NewUserRefusal::PasswordTooLong:
+            return "The password is longer than " + std::to_string(kMaxPasswordLength) +
+                   " characters.";
+        case NewUserRefusal::AlreadyExists:
+            return "That user already exists.  Please user another name.";
+        case NewUserRefusal::RepeatedInBatch:
+            return "The name is already on an earlier line.";
+    }
+    return "The user cannot be added.";
+}
+
+}  // namespace dw::cli

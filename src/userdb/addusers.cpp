@@ -1,0 +1,158 @@
+#include "userdb/addusers.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "logs/messages.h"
+#include "platform/text1252.h"
+#include "userdb/password.h"
+#include "userdb/userchange.h"
+#include "userdb/userrights.h"
+
+namespace dw {
+namespace {
+
+bool isControl(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b < 0x20 || b == 0x7F;
+}
+
+// Refusals in batch order; usernams.ini is read once whatever the size of the batch.
+std::vector<BatchRefusal> refusalsOf(const std::vector<std::string>& existingNames,
+                                     const std::vector<NewUser>& users) {
+    std::unordered_set<std::string> taken;
+    for (const std::string& line : existingNames) taken.insert(upper1252(line));
+    std::unordered_set<std::string> inBatch;
+    std::vector<BatchRefusal> refusals;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (auto refusal = checkNewUserFields(users[i])) {
+            refusals.push_back({i, *refusal});
+            continue;
+        }
+        const std::string key = upper1252(users[i].name);
+        if (taken.count(key) != 0) {
+            refusals.push_back({i, NewUserRefusal::AlreadyExists});
+        } else if (!inBatch.insert(key).second) {
+            refusals.push_back({i, NewUserRefusal::RepeatedInBatch});
+        }
+    }
+    return refusals;
+}
+
+// One rewrite of a flag file for the whole batch. The names of a batch differ (case aside), so
+// adding or removing them one after the other comes to this: a line of a user who is not
+// listed goes, a line of a listed user stays, and each listed user without a line gets one at
+// the end, in batch order.
+Status applyBatchFlag(UserDatabase& database, UserFile file, const std::vector<NewUser>& users) {
+    std::unordered_map<std::string, std::size_t> userOf;  // upper-cased name -> batch index
+    std::vector<bool> listed(users.size());
+    bool anyListed = false;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        for (const FlagSetting& setting : flagSettings(users[i].rights)) {
+            if (setting.file == file) listed[i] = setting.listed;
+        }
+        anyListed = anyListed || listed[i];
+        userOf.emplace(upper1252(users[i].name), i);
+    }
+    return database.rewriteEach(file, anyListed,
+                                [&](const LineSource& lines, const LineSink& write) {
+                                    std::vector<bool> present(users.size());
+                                    std::string line;
+                                    while (lines(line)) {
+                                        const auto user = userOf.find(upper1252(line));
+                                        if (user == userOf.end()) {
+                                            write(line);
+                                        } else if (listed[user->second]) {
+                                            present[user->second] = true;
+                                            write(line);
+                                        }
+                                    }
+                                    for (std::size_t i = 0; i < users.size(); ++i) {
+                                        if (listed[i] && !present[i]) write(users[i].name);
+                                    }
+                                });
+}
+
+// The seven files as steps of one change: nothing is written before every file is known to be
+// replaceable, and a step that fails puts back every file written before it.
+Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
+                  const BatchProgress& progress) {
+    UserChange change(database);
+    for (UserFile file : {UserFile::Names, UserFile::Passwords}) {
+        if (Status status = change.prepare(file, Presence::MustExist); !status.ok()) return status;
+    }
+    if (Status status = prepareRights(change); !status.ok()) return status;
+
+    std::vector<std::string> names;
+    std::vector<std::string> passwordLines;
+    names.reserve(users.size());
+    passwordLines.reserve(users.size());
+    for (const NewUser& user : users) {
+        names.push_back(user.name);
+        passwordLines.push_back(upper1252(user.name) + EncodePassword(user.password));
+    }
+    std::size_t stepsDone = 0;
+    const auto stepDone = [&] {
+        if (progress) progress(++stepsDone, kBatchSteps);
+    };
+    const std::pair<UserFile, const std::vector<std::string>&> appended[] = {
+        {UserFile::Names, names}, {UserFile::Passwords, passwordLines}};
+    for (const auto& [file, lines] : appended) {
+        Status status = change.step(file, [&] { return database.appendLines(file, lines); });
+        if (!status.ok()) return status;
+        stepDone();
+    }
+    for (const FlagSetting& setting : flagSettings(Rights{})) {
+        Status status = change.step(setting.file,
+                                    [&] { return applyBatchFlag(database, setting.file, users); });
+        if (!status.ok()) return status;
+        stepDone();
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
+    if (user.name.empty()) return NewUserRefusal::BlankName;
+    if (user.name.size() > kMaxUserNameLength) return NewUserRefusal::NameTooLong;
+    if (std::any_of(user.name.begin(), user.name.end(), isControl)) {
+        return NewUserRefusal::NameHasControl;
+    }
+    if (user.password.size() > kMaxPasswordLength) return NewUserRefusal::PasswordTooLong;
+    return std::nullopt;
+}
+
+std::optional<std::vector<BatchRefusal>> CheckNewUsers(const UserDatabase& database,
+                                                       const std::vector<NewUser>& users) {
+    const auto names = database.readLines(UserFile::Names);
+    if (!names) return std::nullopt;
+    return refusalsOf(*names, users);
+}
+
+AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vector<NewUser>& users,
+                        const BatchProgress& progress) {
+    AddUsersResult result;
+    auto refusals = CheckNewUsers(database, users);
+    if (!refusals) {
+        result.status = Status::failure(InstallFile::UserNames, FileOperation::Read);
+        return result;
+    }
+    result.refusals = std::move(*refusals);
+    if (!result.refusals.empty() || users.empty()) return result;
+    result.status = writeBatch(database, users, progress);
+    if (!result.status.ok()) return result;
+
+    std::vector<std::string> messages;
+    messages.reserve(users.size());
+    for (const NewUser& user : users) messages.push_back(logmsg::userAdded(user.name));
+    // A log that cannot be written never undoes the change; the result says so.
+    result.status = changeMade(logs.AppendLogLines(LogFile::Admin, messages));
+    if (progress) progress(kBatchSteps, kBatchSteps);
+    return result;
+}
+
+}  // namespace dw

@@ -1,0 +1,490 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/clifixture.h"
+#include "logs/messages.h"
+#include "userdb/password.h"
+
+namespace dw {
+namespace {
+
+using test::CliFixture;
+using test::CliRun;
+using test::crlf;
+using test::loggedAt1405;
+
+const std::string kAnnLine = "ANN\xB5" + EncodePassword("pw").substr(1);
+const std::string kBobLine = "BOB\xB5" + EncodePassword("builder").substr(1);
+
+// ann is an administrator; Bob may change his password, is a repair account, and "bobby" is
+// a stale line in disable.ini that no deletion of Bob may touch.
+void writeStart(const CliFixture& f) {
+    f.install.write(InstallFile::UserNames, crlf({"ann", "Bob"}));
+    f.install.write(InstallFile::Passwords, crlf({kAnnLine, kBobLine}));
+    f.install.write(InstallFile::Admins, crlf({"ann"}));
+    f.install.write(InstallFile::Disabled, crlf({"bobby"}));
+    f.install.write(InstallFile::CanChange, crlf({"Bob"}));
+    f.install.write(InstallFile::MustChange, "");
+    f.install.write(InstallFile::Repair, crlf({"BOB"}));
+    f.install.write(InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened));
+    f.install.write(InstallFile::LockerLog, crlf({"01-02-1999   08:00:00   - Caf\xE9 log-in"}));
+    f.install.write(InstallFile::AskForPassword, " 1 \r\n");
+    f.install.write(InstallFile::LockerEnabled, "0\r\n");
+    f.install.write(InstallFile::Welcome, crlf({"Caf\xE9, please"}));
+    f.install.write(InstallFile::ConfirmDelete, "1\r\n");
+}
+
+std::string cleared() {
+    return loggedAt1405(logmsg::kLogCleared);
+}
+std::string addedToLog(std::string_view name) {
+    return loggedAt1405(logmsg::kAdministrationOpened) + loggedAt1405(logmsg::userAdded(name));
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+    std::map<InstallFile, std::string> changed;  // every other watched file stays as it was
+};
+
+TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
+    const std::string carolLine = "CAROL" + EncodePassword("abc");
+    const Case cases[] = {
+        {"list in the window's order", {"list"}, "", 0, "ann\nBob\n", "", {}},
+        {"list with rights",
+         {"list", "--rights"},
+         "",
+         0,
+         "NAME\tADMINISTRATOR\tLOG IN\tCHANGE PASSWORD\tMUST CHANGE\tREPAIR\n"
+         "ann\tyes\tyes\tno\tno\tno\n"
+         "Bob\tno\tyes\tyes\tno\tyes\n",
+         "",
+         {}},
+        {"add with the dialog's starting boxes",
+         {"add", "carol"},
+         "abc\n",
+         0,
+         "",
+         "",
+         {{InstallFile::UserNames, crlf({"ann", "Bob", "carol"})},
+          {InstallFile::Passwords, crlf({kAnnLine, kBobLine, carolLine})},
+          {InstallFile::CanChange, crlf({"Bob", "carol"})},
+          {InstallFile::AdminLog, addedToLog("carol")}}},
+        {"add with every box turned",
+         {"add", "carol", "--admin", "--disabled", "--no-change", "--must-change", "--repair"},
+         "abc\r\n",
+         0,
+         "",
+         "",
+         {{InstallFile::UserNames, crlf({"ann", "Bob", "carol"})},
+          {InstallFile::Passwords, crlf({kAnnLine, kBobLine, carolLine})},
+          {InstallFile::Admins, crlf({"ann", "carol"})},
+          {InstallFile::Disabled, crlf({"bobby", "carol"})},
+          {InstallFile::MustChange, crlf({"carol"})},
+          {InstallFile::Repair, crlf({"BOB", "carol"})},
+          {InstallFile::AdminLog, addedToLog("carol")}}},
+        {"add stores UTF-8 as Windows-1252, empty password",
+         {"add", "\xC3\x89mile"},
+         "",
+         0,
+         "",
+         "",
+         {{InstallFile::UserNames, crlf({"ann", "Bob", "\xC9mile"})},
+          {InstallFile::Passwords, crlf({kAnnLine, kBobLine,
+                                         "\xC9MILE\xB5"
+                                         "0"})},
+          {InstallFile::CanChange, crlf({"Bob", "\xC9mile"})},
+          {InstallFile::AdminLog, addedToLog("\xC9mile")}}},
+        {"add refuses a user in another case",
+         {"add", "BOB"},
+         "x\n",
+         1,
+         "",
+         "doorwarden: That user already exists.  Please user another name.\n",
+         {}},
+        {"add refuses a blank name",
+         {"add", ""},
+         "",
+         1,
+         "",
+         "doorwarden: Can't create a blank user.\n",
+         {}},
+        {"add refuses a name Windows-1252 cannot hold",
+         {"add", "\xE5\x90\x8D"},
+         "",
+         1,
+         "",
+         "doorwarden: The name holds characters that Windows-1252 cannot store.\n",
+         {}},
+        {"add refuses 19 characters",
+         {"add", "nineteen-characters"},
+         "",
+         1,
+         "",
+         "doorwarden: The name is longer than 18 characters.\n",
+         {}},
+        {"delete as the Delete command, the list's entry logged, repair.ini cleared",
+         {"delete", "bob"},
+         "",
+         0,
+         "",
+         "",
+         {{InstallFile::UserNames, crlf({"ann"})},
+          {InstallFile::Passwords, crlf({kAnnLine})},
+          {InstallFile::CanChange, ""},
+          {InstallFile::Repair, ""},
+          {InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened) +
+                                      loggedAt1405(logmsg::userDeleted("Bob"))}}},
+        {"delete goes on past a name that is not a user",
+         {"delete", "nobody", "ann"},
+         "",
+         1,
+         "",
+         "doorwarden: 'nobody' is not a user.\n",
+         {{InstallFile::UserNames, crlf({"Bob"})},
+          {InstallFile::Passwords, crlf({kBobLine})},
+          {InstallFile::Admins, ""},
+          {InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened) +
+                                      loggedAt1405(logmsg::userDeleted("ann"))}}},
+        {"log show prints UTF-8",
+         {"log", "show", "locker"},
+         "",
+         0,
+         "01-02-1999   08:00:00   - Caf\xC3\xA9 log-in\n",
+         "",
+         {}},
+        {"log clear one",
+         {"log", "clear", "locker"},
+         "",
+         0,
+         "",
+         "",
+         {{InstallFile::LockerLog, cleared()}}},
+        {"log clear all",
+         {"log", "clear", "all"},
+         "",
+         0,
+         "",
+         "",
+         {{InstallFile::AdminLog, cleared()},
+          {InstallFile::LockerLog, cleared()},
+          {InstallFile::ErrorLog, cleared()}}},
+        {"prefs shows the dialog's values",
+         {"prefs"},
+         "",
+         0,
+         "welcome=Caf\xC3\xA9, please\nlocker=off\nask-password=on\nconfirm-delete=on\n",
+         "",
+         {}},
+        {"prefs --set saves all four as the dialog's Save",
+         {"prefs", "--set", "locker=on", "--set", "welcome=Gr\xC3\xBC\xC3\x9F dich", "--set",
+          "confirm-delete=no"},
+         "",
+         0,
+         "",
+         "",
+         {{InstallFile::LockerEnabled, " 1 \r\n"},
+          {InstallFile::Welcome, crlf({"Gr\xFC\xDF dich"})},
+          {InstallFile::ConfirmDelete, " 0 \r\n"},
+          {InstallFile::AdminLog, loggedAt1405(logmsg::kAdministrationOpened) +
+                                      loggedAt1405(logmsg::kDoorwardenEnabled) +
+                                      loggedAt1405(logmsg::kAdminPasswordOn)}}},
+        {"prefs refuses an unknown key and saves nothing",
+         {"prefs", "--set", "locker=on", "--set", "colour=red"},
+         "",
+         1,
+         "",
+         "doorwarden: There is no preference \"colour\".\n",
+         {}},
+        {"prefs refuses a welcome message of 81 characters",
+         {"prefs", "--set", "welcome=" + std::string(81, 'w')},
+         "",
+         1,
+         "",
+         "doorwarden: The welcome message is longer than 80 characters.\n",
+         {}},
+        {"check finds nothing", {"check"}, "", 0, "Finished Checking Database\n", "", {}},
+        {"an unknown log is a usage error", {"log", "show", "system"}, "", 64, "", "", {}},
+        {"an unknown command is a usage error", {"frobnicate"}, "", 64, "", "", {}},
+        {"the password never comes from the command line",
+         {"add", "dan", "secret"},
+         "",
+         64,
+         "",
+         "",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliFixture f;
+        writeStart(f);
+        auto expected = f.snapshot();
+        for (const auto& [file, content] : c.changed) expected[file] = content;
+
+        const CliRun result = f.run(c.args, c.input);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        if (c.status != 64) {
+            EXPECT_EQ(result.err, c.err);
+        } else {
+            EXPECT_NE(result.err, "");
+        }
+        const auto actual = f.snapshot();
+        for (const auto& [file, content] : expected) EXPECT_EQ(actual.at(file), content) << file;
+    }
+}
+
+TEST(CliTest, ListSortsWithoutRegardToCaseAndKeepsTiesInFileOrder) {
+    CliFixture f;
+    f.install.write(InstallFile::UserNames, crlf({"b", "\xC9mile", "A", "", "_x", "a", "emil"}));
+    const CliRun result = f.run({"list"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "_x\nA\na\nb\nemil\n\xC3\x89mile\n");
+}
+
+// The import is checked whole before anything is written: one refused line adds nobody, and
+// every refusal is told with its line number.
+TEST(CliTest, ImportAddsEveryLineOrNone) {
+    struct ImportCase {
+        const char* what;
+        std::string lines;
+        int status;
+        std::string err;
+        std::string names;  // usernams.ini afterwards
+    };
+    const ImportCase cases[] = {
+        {"all accepted", "carol,abc\r\n\r\n\"dan, jr\",\"p,w\",AM\n\xC3\x89mile,x,dn\n", 0, "",
+         crlf({"ann", "Bob", "carol", "dan, jr", "\xC9mile"})},
+        {"one bad line among good ones",
+         "carol,abc\nbob,x\n,y\nlonely\nz,\"open\nw,p,q\nCAROL,x\n\xE5\x90\x8D,p\nv,\xE5\x90\x8D\n",
+         1,
+         "doorwarden: line 2: That user already exists.  Please user another name.\n"
+         "doorwarden: line 3: Can't create a blank user.\n"
+         "doorwarden: line 4: A line holds a name, a password and optionally the rights, "
+         "separated by commas.\n"
+         "doorwarden: line 5: The line is not valid CSV.\n"
+         "doorwarden: line 6: The rights \"q\" are not among the letters a, d, n, m and r.\n"
+         "doorwarden: line 7: The name is already on line 1.\n"
+         "doorwarden: line 8: The name holds characters that Windows-1252 cannot store.\n"
+         "doorwarden: line 9: The password holds characters that Windows-1252 cannot store.\n"
+         "doorwarden: No user was added.\n",
+         crlf({"ann", "Bob"})},
+    };
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool fromFile : {false, true}) {
+            CliFixture f;
+            writeStart(f);
+            f.install.write("users.csv", c.lines);
+            const auto before = f.snapshot();
+            const CliRun result = fromFile
+                                      ? f.run({"import", (f.install.root() / "users.csv").string()})
+                                      : f.run({"import", "-"}, c.lines);
+            EXPECT_EQ(result.status, c.status);
+            EXPECT_EQ(result.err, c.err);
+            EXPECT_EQ(f.install.read(InstallFile::UserNames), c.names);
+            if (c.status != 0) {
+                EXPECT_EQ(f.snapshot(), before);
+            }
+        }
+    }
+    CliFixture f;
+    writeStart(f);
+    ASSERT_EQ(f.run({"import", "-"}, "dan,pw,AM\n").status, 0);
+    EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"ann", "dan"}));
+    EXPECT_EQ(f.install.read(InstallFile::MustChange), crlf({"dan"}));
+    EXPECT_EQ(f.install.read(InstallFile::AdminLog), addedToLog("dan"));
+}
+
+// The same users through import and through add, one by one: the same bytes in every file.
+TEST(CliTest, ImportLeavesWhatAddingOneByOneLeaves) {
+    CliFixture oneByOne;
+    writeStart(oneByOne);
+    ASSERT_EQ(oneByOne.run({"add", "carol", "--admin", "--must-change"}, "abc\n").status, 0);
+    ASSERT_EQ(oneByOne.run({"add", "dora", "--disabled", "--no-change", "--repair"}, "").status, 0);
+    ASSERT_EQ(oneByOne.run({"add", "bobby"}, "p w\n").status, 0);
+    CliFixture imported;
+    writeStart(imported);
+    ASSERT_EQ(imported.run({"import", "-"}, "carol,abc,am\ndora,,dnr\nbobby,p w\n").status, 0);
+    EXPECT_EQ(imported.snapshot(), oneByOne.snapshot());
+    // bobby may log in: the stale line goes, as with the dialog.
+    EXPECT_EQ(imported.install.read(InstallFile::Disabled), crlf({"dora"}));
+}
+
+TEST(CliTest, ImportDrawsItsProgressOnlyOnATerminal) {
+    for (bool terminal : {false, true}) {
+        CliFixture f;
+        writeStart(f);
+        const CliRun result = f.run({"import", "-"}, "carol,abc\n", terminal);
+        EXPECT_EQ(result.status, 0);
+        if (terminal) {
+            EXPECT_NE(result.err.find("\rImporting [#"), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find("8/8 files\n"), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+// The check reports what the dialog would ask, and deletes only with --fix or a Yes.
+TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
+    const std::string finding =
+        "No Password Entry: The user 'ghost' does not have an entry in your password file.  "
+        "Would you like to delete this user?\n";
+    const std::string deletedLog =
+        loggedAt1405(logmsg::kAdministrationOpened) + loggedAt1405(logmsg::userDeleted("ghost"));
+    struct CheckCase {
+        std::vector<std::string> args;
+        std::string answers;
+        int status;
+        bool deleted;
+    };
+    const CheckCase cases[] = {
+        {{"check"}, "", 1, false},
+        {{"check", "--fix"}, "", 0, true},
+        {{"check", "--interactive"}, "maybe\nn\n", 1, false},
+        {{"check", "--interactive"}, "y\n", 0, true},
+        {{"check", "--interactive"}, "c\n", 1, false},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.args.back() + " " + c.answers);
+        CliFixture f;
+        writeStart(f);
+        f.install.write(InstallFile::UserNames, crlf({"ann", "Bob", "ghost"}));
+        const CliRun result = f.run(c.args, c.answers);
+        EXPECT_EQ(result.status, c.status);
+        const bool cancelled = c.answers == "c\n";
+        EXPECT_EQ(result.out, finding + (cancelled ? "" : "Finished Checking Database\n"));
+        EXPECT_EQ(f.install.read(InstallFile::UserNames),
+                  c.deleted ? crlf({"ann", "Bob"}) : crlf({"ann", "Bob", "ghost"}));
+        EXPECT_EQ(f.install.read(InstallFile::AdminLog),
+                  c.deleted ? deletedLog : loggedAt1405(logmsg::kAdministrationOpened));
+    }
+    CliFixture f;
+    writeStart(f);
+    f.install.remove(InstallFile::Passwords);
+    const CliRun unreadable = f.run({"check"});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.err.find("PFILE.INI could not be opened"), std::string::npos)
+        << unreadable.err;
+}
+
+TEST(CliTest, BackupAndRestoreTheTenFilesThroughADirectory) {
+    CliFixture f;
+    writeStart(f);
+    const auto original = f.snapshot();
+    const std::string disk = (f.install.root() / "disk").string();
+    std::filesystem::create_directory(disk);
+    ASSERT_EQ(f.run({"backup", disk}).status, 0);
+    EXPECT_EQ(f.install.read("disk/usernams.ini"), original.at(InstallFile::UserNames));
+    EXPECT_EQ(f.install.read("disk/welcome.ini"), original.at(InstallFile::Welcome));
+    EXPECT_FALSE(f.install.exists("disk/repair.ini"));
+
+    ASSERT_EQ(f.run({"delete", "ann"}).status, 0);
+    const auto afterDelete = f.snapshot();
+    const std::string empty = (f.install.root() / "empty").string();
+    std::filesystem::create_directory(empty);
+    const CliRun refused = f.run({"restore", empty});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "doorwarden: An error occurred while trying to copy a file.  Make sure you have "
+              "inserted a Doorwarden Restore Disk.\n");
+    EXPECT_EQ(f.snapshot(), afterDelete);  // all or nothing
+
+    ASSERT_EQ(f.run({"restore", disk}).status, 0);
+    auto restored = original;
+    restored[InstallFile::Repair] = afterDelete.at(InstallFile::Repair);  // never restored
+    restored[InstallFile::AdminLog] = afterDelete.at(InstallFile::AdminLog);
+    EXPECT_EQ(f.snapshot(), restored);
+}
+
+TEST(CliTest, HelpIsGivenOnEveryCommand) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"list", "--help"},
+                                               {"add", "--help"},
+                                               {"import", "--help"},
+                                               {"delete", "--help"},
+                                               {"log", "show", "--help"},
+                                               {"log", "clear", "--help"}}) {
+        CliFixture f;
+        const CliRun result = f.run(args);
+        EXPECT_EQ(result.status, 0) << args.front();
+        EXPECT_NE(result.out.find("Usage: doorwarden"), std::string::npos) << result.out;
+    }
+}
+
+// While the administration program holds the installation, changes are refused; reading goes
+// on, so that a script can look while an administrator works.
+TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
+    CliFixture f;
+    writeStart(f);
+    f.anotherCopyHoldsTheLock = true;
+    const auto before = f.snapshot();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"add", "carol"},
+                                               {"delete", "ann"},
+                                               {"import", "-"},
+                                               {"log", "clear", "all"},
+                                               {"prefs"},
+                                               {"check", "--fix"},
+                                               {"restore", "elsewhere"}}) {
+        const CliRun result = f.run(args, "dan,pw\n");
+        EXPECT_EQ(result.status, 1) << args.front();
+        EXPECT_EQ(result.err, "doorwarden: You can only have one copy open at a time.\n");
+    }
+    EXPECT_EQ(f.snapshot(), before);
+    const int locksBeforeReading = f.locksTaken;
+    EXPECT_EQ(f.run({"list"}).out, "ann\nBob\n");
+    EXPECT_EQ(f.run({"log", "show", "admin"}).status, 0);
+    EXPECT_EQ(f.run({"check"}).status, 0);
+    EXPECT_EQ(f.locksTaken, locksBeforeReading);
+}
+
+// The lock is the administration program's own: the data directory, held by another copy.
+TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
+    CliFixture f;
+    writeStart(f);
+    f.realLock = cli::lockOfInstallation;
+    {
+        const auto administrationProgram = cli::lockOfInstallation(f.install.dir());
+        ASSERT_NE(administrationProgram, nullptr);
+        ASSERT_FALSE(administrationProgram->anotherCopyRunning());
+        const CliRun refused = f.run({"add", "carol"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "doorwarden: You can only have one copy open at a time.\n");
+    }
+    EXPECT_EQ(f.run({"add", "carol"}).status, 0);  // the program has ended
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "Bob", "carol"}));
+
+    CliFixture unguarded;
+    writeStart(unguarded);
+    unguarded.lockUnavailable = true;
+    const CliRun result = unguarded.run({"delete", "ann"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(
+        result.err,
+        "doorwarden: " + cannotLockText(cli::dataDirectoryShown(unguarded.install.dir())) + "\n");
+    EXPECT_EQ(unguarded.install.read(InstallFile::UserNames), crlf({"ann", "Bob"}));
+}
+
+TEST(CliTest, AFileThatCannotBeReadIsNamedAsTheWindowsNameIt) {
+    CliFixture f;
+    writeStart(f);
+    f.install.remove(InstallFile::UserNames);
+    const CliRun result = f.run({"list"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "doorwarden: The file " +
+                              f.install.dir().display("\\DATA\\USERNAMS.INI") +
+                              " could not be opened.  Nothing was changed.\n");
+}
+
+}  // namespace
+}  // namespace dw

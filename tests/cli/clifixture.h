@@ -1,0 +1,84 @@
+#pragma once
+// A scratch installation and the surroundings of one run of doorwarden: standard input, the
+// two output streams, the fixed clock and a lock that can be held by "another copy".
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "support/tempinstall.h"
+#include "userdb/userdbfixture.h"
+
+namespace dw::test {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliFixture {
+  public:
+    // The files doorwarden may change, with the installation's starting content.
+    static constexpr InstallFile kWatched[] = {
+        InstallFile::UserNames, InstallFile::Passwords,      InstallFile::Admins,
+        InstallFile::Disabled,  InstallFile::CanChange,      InstallFile::MustChange,
+        InstallFile::Repair,    InstallFile::AdminLog,       InstallFile::LockerLog,
+        InstallFile::ErrorLog,  InstallFile::AskForPassword, InstallFile::LockerEnabled,
+        InstallFile::Welcome,   InstallFile::ConfirmDelete,
+    };
+
+    CliRun run(std::vector<std::string> args, const std::string& input = "",
+               bool errIsTerminal = false) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        cli::Environment env{in,
+                             out,
+                             err,
+                             files,
+                             clock,
+                             [this](const InstallDir&) { return lock(); },
+                             install.root(),
+                             false,
+                             errIsTerminal};
+        const int status = cli::run(args, env);
+        return {status, out.str(), err.str()};
+    }
+
+    // The content of every watched file ("" when missing).
+    std::map<InstallFile, std::string> snapshot() const {
+        std::map<InstallFile, std::string> contents;
+        for (InstallFile file : kWatched) contents[file] = install.read(file);
+        return contents;
+    }
+
+    TempInstall install;
+    RealFileSystem files;
+    FixedClock clock;
+    bool anotherCopyHoldsTheLock = false;
+    bool lockUnavailable = false;  // no lock can be taken at all
+    // Set to take the real installation lock instead of the fake one.
+    cli::InstallationLocker realLock;
+    int locksTaken = 0;
+
+  private:
+    class FakeLock final : public SingleInstance {
+      public:
+        explicit FakeLock(bool taken) : taken_(taken) {}
+        bool anotherCopyRunning() override { return taken_; }
+
+      private:
+        bool taken_;
+    };
+    std::unique_ptr<SingleInstance> lock() {
+        ++locksTaken;
+        if (realLock) return realLock(install.dir());
+        if (lockUnavailable) return nullptr;
+        return std::make_unique<FakeLock>(anotherCopyHoldsTheLock);
+    }
+};
+
+}  // namespace dw::test
