@@ -55,6 +55,7 @@ int runCheck(Context& context, const CheckOptions& options) {
         return answer;
     };
     const CheckResult result = CheckDatabase(context.database, context.logs, callbacks);
+    if (result.unloggedDeletion) context.complain(logFailureText(context.dir));
     switch (result.outcome) {
         case CheckOutcome::Finished:
             context.print(kCheckFinishedText);
