@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratchinstall.h"
 #include "logs/eventlogs.h"
 #include "userdb/checkdatabase.h"
 #include "userdb/userfiles.h"
@@ -30,15 +31,10 @@ class NoClock final : public Clock {
 // An installation with `users` users, each with its password line (the lines in another order
 // than the names), every tenth an administrator. With `lastWithoutPassword` the last user has no
 // password line, so the check asks about it once.
-class CheckInstall {
+class CheckInstall : public bench::ScratchDirectory {
   public:
     CheckInstall(long users, bool lastWithoutPassword)
-        : root_(std::filesystem::temp_directory_path() /
-                ("dw-checkdb-bench-" + std::to_string(::getpid()) + "-" + std::to_string(users))),
-          dir_(root_, root_.string()) {
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "data");
-        std::filesystem::create_directories(root_ / "logs");
+        : bench::ScratchDirectory("checkdb-" + std::to_string(users)) {
         std::string names, passwords, admins;
         for (long i = 0; i < users; ++i) {
             const std::string name = (i % 3 == 0 ? "user" : "User") + std::to_string(i);
@@ -53,22 +49,6 @@ class CheckInstall {
         write("data/pfile.ini", passwords);
         write("data/aprefs.ini", admins);
     }
-    ~CheckInstall() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    CheckInstall(const CheckInstall&) = delete;
-    CheckInstall& operator=(const CheckInstall&) = delete;
-
-    const InstallDir& dir() const { return dir_; }
-
-  private:
-    void write(const char* relative, const std::string& bytes) const {
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path root_;
-    InstallDir dir_;
 };
 
 std::size_t readBytes(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratchinstall.h"
 #include "logs/eventlogs.h"
 #include "platform/text1252.h"
 #include "userdb/addusers.h"
@@ -32,15 +33,10 @@ std::string nameOf(const char* prefix, long i) {
 
 // An installation of `users` users: all in usernams.ini and pfile.ini, every second one in
 // cpass.ini, every tenth in aprefs.ini, disable.ini and mcpass.ini.
-class ScratchInstall {
+class ImportInstall : public bench::ScratchDirectory {
   public:
-    explicit ScratchInstall(long users)
-        : root_(std::filesystem::temp_directory_path() /
-                ("dw-import-bench-" + std::to_string(::getpid()))),
-          dir_(root_, root_.string()) {
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "data");
-        std::filesystem::create_directories(root_ / "logs");
+    explicit ImportInstall(long users)
+        : bench::ScratchDirectory("import-" + std::to_string(users)) {
         std::string names, passwords, everySecond, everyTenth;
         for (long i = 0; i < users; ++i) {
             const std::string name = nameOf("user", i);
@@ -57,22 +53,6 @@ class ScratchInstall {
         }
         write("data/repair.ini", "");
     }
-    ~ScratchInstall() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchInstall(const ScratchInstall&) = delete;
-    ScratchInstall& operator=(const ScratchInstall&) = delete;
-
-    const InstallDir& dir() const { return dir_; }
-
-  private:
-    void write(const char* relative, const std::string& bytes) const {
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path root_;
-    InstallDir dir_;
 };
 
 // New users with every mix of rights, none of them in the installation yet.
@@ -92,7 +72,7 @@ void BM_Import10000(benchmark::State& state) {
     NoClock clock;
     for (auto _ : state) {
         state.PauseTiming();
-        auto install = std::make_unique<ScratchInstall>(state.range(0));
+        auto install = std::make_unique<ImportInstall>(state.range(0));
         UserDatabase database(files, install->dir());
         EventLogs logs(files, install->dir(), clock);
         state.ResumeTiming();

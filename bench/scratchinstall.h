@@ -15,15 +15,39 @@
 
 namespace dw::bench {
 
-class ScratchInstall {
+// An empty installation directory (data/ and logs/) under the temporary directory, named after
+// the process and `tag`, removed again at the end.
+class ScratchDirectory {
   public:
-    explicit ScratchInstall(long users)
+    explicit ScratchDirectory(const std::string& tag)
         : root_(std::filesystem::temp_directory_path() /
-                ("dw-bench-" + std::to_string(::getpid()) + "-" + std::to_string(users))),
+                ("dw-bench-" + std::to_string(::getpid()) + "-" + tag)),
           dir_(root_, root_.string()) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "data");
         std::filesystem::create_directories(root_ / "logs");
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const InstallDir& dir() const { return dir_; }
+    const std::filesystem::path& root() const { return root_; }
+    void write(const char* relative, const std::string& bytes) const {
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+
+  private:
+    std::filesystem::path root_;
+    InstallDir dir_;
+};
+
+class ScratchInstall : public ScratchDirectory {
+  public:
+    explicit ScratchInstall(long users) : ScratchDirectory(std::to_string(users)) {
         std::string names, passwords, everySecond, everyTenth, log;
         for (long i = 0; i < users; ++i) {
             const std::string name =
@@ -44,22 +68,6 @@ class ScratchInstall {
             write(file, log);
         }
     }
-    ~ScratchInstall() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchInstall(const ScratchInstall&) = delete;
-    ScratchInstall& operator=(const ScratchInstall&) = delete;
-
-    const InstallDir& dir() const { return dir_; }
-
-  private:
-    void write(const char* relative, const std::string& bytes) const {
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path root_;
-    InstallDir dir_;
 };
 
 inline void userCounts(benchmark::internal::Benchmark* bench) {
