@@ -1,5 +1,6 @@
 #include "ui/common/designfonts.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -44,6 +45,14 @@ QLabel* svgPicture(const QString& objectName, const QString& resource, QSize siz
     label->setToolTip(tooltip);
     label->setAccessibleName(tooltip);
     return label;
+}
+
+QGroupBox* designedFrame(const QString& caption, QWidget* parent) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    return frame;
 }
 
 }  // namespace dw

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QPixmap;
 class QSize;
@@ -25,5 +26,10 @@ QPixmap svgPixmap(const QString& resource, QSize size, qreal devicePixelRatio);
 // caption, so its tool tip is also its accessible name.
 QLabel* svgPicture(const QString& objectName, const QString& resource, QSize size,
                    const QString& tooltip, QWidget* parent);
+
+// A frame placed at a designed position, its caption drawn on the frame's top line as the
+// product's frames have it, so the controls the design puts just below the caption stay inside
+// the frame whatever the desktop style does with captions.
+QGroupBox* designedFrame(const QString& caption, QWidget* parent);
 
 }  // namespace dw

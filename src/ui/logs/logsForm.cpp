@@ -75,7 +75,7 @@ logsForm::logsForm(Platform& platform, Session& session, MainWindowLink& mainWin
 
 logsForm::LogGroup logsForm::addGroup(const char* frameName, const QString& caption, QRect twips,
                                       const char* viewName, const char* clearName, LogFile log) {
-    auto* frame = new QGroupBox(caption, this);
+    QGroupBox* frame = designedFrame(caption, this);
     frame->setObjectName(QString::fromLatin1(frameName));
     frame->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     QPushButton* view =
