@@ -70,12 +70,9 @@ bool EventLogs::clearAll() {
 }
 
 long long EventLogs::countEvents(LogFile log) const {
-    long long lines = 0;
-    const bool opened =
-        forEachLine(files_, dir_.resolve(relativePath(log)), [&lines](const std::string& line) {
-            if (!line.empty()) ++lines;
-        });
-    return opened ? lines - 1 : -1;
+    const std::optional<long long> lines =
+        countNonEmptyLines(files_, dir_.resolve(relativePath(log)));
+    return lines ? *lines - 1 : -1;
 }
 
 bool EventLogs::writeLog(LogFile log, WriteMode mode, std::string_view content) {

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -116,6 +117,66 @@ std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Pa
         return std::nullopt;
     }
     return lines;
+}
+
+std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
+    auto in = files.openRead(file);
+    if (!in) return std::nullopt;
+    // In blocks: a file of 100,000 users is read in a few dozen calls.
+    std::string content;
+    std::array<char, 64 * 1024> block{};
+    while (in->read(block.data(), block.size()) || in->gcount() > 0) {
+        content.append(block.data(), static_cast<std::size_t>(in->gcount()));
+    }
+    if (in->bad()) return std::nullopt;
+    return content;
+}
+
+std::vector<std::string_view> nonEmptyLines(std::string_view content) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        const std::size_t start = content.find_first_not_of(kLineEnd, pos);
+        if (start == std::string_view::npos) break;
+        std::size_t end = content.find_first_of(kLineEnd, start);
+        if (end == std::string_view::npos) end = content.size();
+        lines.push_back(content.substr(start, end - start));
+        pos = end;
+    }
+    return lines;
+}
+
+std::optional<long long> countNonEmptyLines(FileSystem& files, const Path& file,
+                                            std::size_t blockSize) {
+    auto in = files.openRead(file);
+    if (!in) return std::nullopt;
+    std::streambuf* source = in->rdbuf();
+    if (!source) return 0;
+    const std::size_t size = std::max<std::size_t>(blockSize, 1);
+    const auto block = std::make_unique<unsigned char[]>(size);
+    // Every line that is not empty begins where a byte other than CR and LF follows a line end
+    // or the start of the file. Where a CR LF falls across two blocks does not matter: both
+    // bytes end lines alike, and no line begins between them.
+    long long count = 0;
+    unsigned atLineEnd = 1;  // the previous byte ended a line (or there was none)
+    for (;;) {
+        const std::streamsize got =
+            source->sgetn(reinterpret_cast<char*>(block.get()), static_cast<std::streamsize>(size));
+        if (got <= 0) break;
+        // Branch-free, so that the compiler can work through many bytes at once: names are only
+        // a dozen bytes long, too short for a search call per line to pay.
+        long long begun = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+            const unsigned c = block[i];
+            const unsigned endsLine =
+                static_cast<unsigned>(c == '\r') | static_cast<unsigned>(c == '\n');
+            begun += atLineEnd & (endsLine ^ 1u);
+            atLineEnd = endsLine;
+        }
+        count += begun;
+    }
+    if (in->bad()) return std::nullopt;
+    return count;
 }
 
 bool FieldReader::next(std::string& field) {

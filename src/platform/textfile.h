@@ -43,6 +43,21 @@ bool forEachLine(FileSystem& files, const Path& file,
 // All lines of `file`; nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Path& file);
 
+// The whole content of `file` as bytes; nullopt when it cannot be opened or read to its end.
+std::optional<std::string> readWholeFile(FileSystem& files, const Path& file);
+
+// The non-empty lines of `content` as the line reader gives them, in file order. A non-empty
+// line is a run of bytes holding neither CR nor LF, so no end rule is needed to find them.
+std::vector<std::string_view> nonEmptyLines(std::string_view content);
+
+inline constexpr std::size_t kCountBlock = 64 * 1024;
+
+// The number of lines of `file` the line reader would give that are not empty, counted a
+// block of `blockSize` bytes at a time without making any line; nullopt when the file cannot
+// be opened.
+std::optional<long long> countNonEmptyLines(FileSystem& files, const Path& file,
+                                            std::size_t blockSize = kCountBlock);
+
 // The comma-delimited field reader: leading blanks skipped; a field ends at a comma or the end
 // of the line; surrounding double quotes removed; a field that reads as a number ends at a
 // blank, a comma or the end of the line and is given as that number's text ("1" for " 1 " or

@@ -5,25 +5,12 @@
 #include <vector>
 
 #include "platform/installfiles.h"
+#include "platform/textfile.h"
 #include "platform/wholefile.h"
 #include "userdb/failuretext.h"
 
 namespace dw {
 namespace {
-
-// The whole content of a file; nullopt when it cannot be opened or read to its end.
-std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
-    auto in = files.openRead(file);
-    if (!in) return std::nullopt;
-    // In blocks: a password file of 100,000 users is read in a few dozen calls.
-    std::string content;
-    std::array<char, 64 * 1024> block{};
-    while (in->read(block.data(), block.size()) || in->gcount() > 0) {
-        content.append(block.data(), static_cast<std::size_t>(in->gcount()));
-    }
-    if (in->bad()) return std::nullopt;
-    return content;
-}
 
 Path dataFileOf(const InstallDir& dir, InstallFile file) {
     return dir.resolve(openedPath(file));

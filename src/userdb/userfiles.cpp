@@ -68,12 +68,11 @@ std::optional<std::vector<std::string>> UserDatabase::readLines(UserFile file) c
 }
 
 std::optional<long long> UserDatabase::countEntries(UserFile file) const {
-    long long count = 0;
-    const bool opened = forEachLine(files_, pathOf(file), [&count](const std::string& line) {
-        if (!line.empty()) ++count;
-    });
-    if (!opened) return std::nullopt;
-    return count;
+    return countNonEmptyLines(files_, pathOf(file));
+}
+
+std::optional<std::string> UserDatabase::readContent(UserFile file) const {
+    return readWholeFile(files_, pathOf(file));
 }
 
 bool UserDatabase::containsName(UserFile file, std::string_view name) const {

@@ -50,6 +50,8 @@ class UserDatabase {
     std::optional<std::vector<std::string>> readLines(UserFile file) const;
     // Non-empty lines; nullopt when the file cannot be opened.
     std::optional<long long> countEntries(UserFile file) const;
+    // The file's bytes as they stand; nullopt when it cannot be opened or read.
+    std::optional<std::string> readContent(UserFile file) const;
     bool exists(UserFile file) const { return files_.exists(pathOf(file)); }
     // Whether some line matches the name (whole-line rule). A missing file holds no name.
     bool containsName(UserFile file, std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace dw {
@@ -127,6 +128,82 @@ TEST(NumericValueTest, TakesTheLeadingNumber) {
         {".", 0},    {"\t7", 7}, {"1,5", 1}, {"12abc", 12},   {"1e2", 100},      {"3.", 3},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
+}
+
+// The block-wise count must agree with the line reader's rule on every input: each non-empty
+// line the reader gives counts once, whatever block size splits the bytes.
+class CountNonEmptyLinesTest : public testing::Test {
+  protected:
+    std::optional<long long> count(const std::string& bytes, std::size_t blockSize) {
+        {
+            std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        return countNonEmptyLines(files_, file_, blockSize);
+    }
+
+    RealFileSystem files_;
+    Path file_ = Path(testing::TempDir()) / "countnonemptylines.txt";
+};
+
+long long readerCount(const std::string& bytes) {
+    long long count = 0;
+    for (const std::string& line : linesOf(bytes)) count += line.empty() ? 0 : 1;
+    return count;
+}
+
+TEST_F(CountNonEmptyLinesTest, AgreesWithTheLineReaderAtEveryBlockSize) {
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += (i % 7 == 0 ? "\r\n" : "name ") + std::to_string(i) + "\r\n";
+    const std::pair<const char*, std::string> inputs[] = {
+        {"empty file", ""},
+        {"crlf", "Bob\r\nAnn\r\n"},
+        {"lone lf", "Bob\nAnn\n"},
+        {"lone cr", "Bob\rAnn\r"},
+        {"no final end", "Bob\r\nAnn"},
+        {"only line ends", "\r\n\r\n\n\r\r"},
+        {"empty lines between", "\r\nBob\r\n\r\nAnn\r\n\r\n"},
+        {"cr cr", "a\r\rb"},
+        {"lf cr", "a\n\rb"},
+        {"blanks are a line", " \r\n\t\r\n"},
+        {"single byte", "x"},
+        {"many lines", many},
+    };
+    for (const auto& [what, bytes] : inputs) {
+        for (std::size_t block :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, kCountBlock}) {
+            EXPECT_EQ(count(bytes, block), readerCount(bytes)) << what << ", block " << block;
+        }
+    }
+}
+
+TEST_F(CountNonEmptyLinesTest, CrLfSplitAcrossBlocksIsOneLineEnd) {
+    // Block size 4: "abc\r" | "\ndef" | "\r\n\r\n" | "g"
+    const std::string bytes = "abc\r\ndef\r\n\r\ng";
+    ASSERT_EQ(readerCount(bytes), 3);
+    EXPECT_EQ(count(bytes, 4), 3);
+    // The same split with an empty line after it: "ab\r" | "\n\r\n" | "c"
+    EXPECT_EQ(count("ab\r\n\r\nc", 3), 2);
+}
+
+TEST_F(CountNonEmptyLinesTest, MissingFileHasNoCount) {
+    EXPECT_EQ(countNonEmptyLines(files_, Path(testing::TempDir()) / "no such file.txt"),
+              std::nullopt);
+}
+
+TEST(NonEmptyLinesTest, GivesTheReadersNonEmptyLinesInOrder) {
+    const std::string inputs[] = {
+        "", "Bob\r\nAnn\r\n", "\r\n\r\nBob\n\rAnn\r", " \r\n x \r\n", "a\r\rb", "last"};
+    for (const std::string& bytes : inputs) {
+        std::vector<std::string> expected;
+        for (const std::string& line : linesOf(bytes)) {
+            if (!line.empty()) expected.push_back(line);
+        }
+        std::vector<std::string> got;
+        for (std::string_view line : nonEmptyLines(bytes)) got.emplace_back(line);
+        EXPECT_EQ(got, expected) << bytes;
+    }
 }
 
 }  // namespace
