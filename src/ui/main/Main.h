@@ -111,6 +111,14 @@ class Main : public QMainWindow, public MainWindowLink {
     // The names in list order: the list shows them as text, the files need the exact bytes.
     UserListModel* userModel_ = nullptr;
     std::chrono::milliseconds progressDelay_ = kShowProgressAfter;
+    // The bytes of usernams.ini the list was last built from, and the language that ordered
+    // it. Most returns to the window find the file unchanged: the list is then kept, and no
+    // name converted or sorted again.
+    struct ShownNames {
+        std::string content;
+        QString language;
+    };
+    std::optional<ShownNames> shownNames_;
 
     QLabel* userNumber_ = nullptr;
     QLabel* adminNumber_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "logs/eventlogs.h"
 #include "platform/qtext1252.h"
+#include "platform/textfile.h"
 #include "ui/main/Main.h"
 #include "ui/main/userlistmodel.h"
 #include "ui/main/userlistorder.h"
@@ -21,20 +22,16 @@ QString shown(const InstallDir& dir, std::string_view relative) {
 
 // The names of usernams.ini in list order. Sorted once here rather than item by item in the
 // list: the list may hold many thousand users, so each name's key is made once.
-std::vector<UserListModel::Entry> sortedEntries(std::vector<std::string> lines) {
-    std::vector<std::string> names;
+std::vector<UserListModel::Entry> sortedEntries(std::string_view content, const QLocale& locale) {
+    // A line of blanks is a name; only a bare line end is not.
+    const std::vector<std::string_view> names = nonEmptyLines(content);
     std::vector<QString> texts;
-    names.reserve(lines.size());
-    texts.reserve(lines.size());
-    for (std::string& line : lines) {
-        if (line.empty()) continue;  // a line of blanks is a name; only a bare line end is not
-        texts.push_back(fromCp1252(line));
-        names.push_back(std::move(line));
-    }
+    texts.reserve(names.size());
+    for (std::string_view name : names) texts.push_back(fromCp1252(name));
     std::vector<UserListModel::Entry> sorted;
     sorted.reserve(names.size());
-    for (std::size_t index : userListOrder(texts, QLocale())) {
-        sorted.push_back({std::move(names[index]), std::move(texts[index])});
+    for (std::size_t index : userListOrder(texts, locale)) {
+        sorted.push_back({std::string(names[index]), std::move(texts[index])});
     }
     return sorted;
 }
@@ -43,7 +40,6 @@ std::vector<UserListModel::Entry> sortedEntries(std::vector<std::string> lines) 
 
 void Main::reload() {
     anotherWindowWasActive_ = false;
-    userModel_->clear();
     for (QLabel* count :
          {userNumber_, adminNumber_, disabledNumber_, cpassNumber_, mcpassNumber_}) {
         count->setText(QStringLiteral("0"));
@@ -87,8 +83,10 @@ void Main::reload() {
 }
 
 bool Main::fillUserList() {
-    std::optional<std::vector<std::string>> lines = users_.readLines(UserFile::Names);
-    if (!lines) {
+    std::optional<std::string> content = users_.readContent(UserFile::Names);
+    if (!content) {
+        userModel_->clear();
+        shownNames_.reset();
         platform_.messages.show({QStringLiteral("A required file, ") +
                                      shown(session_.installDir, messagePath(UserFile::Names)) +
                                      QStringLiteral(", was not found.  Doorwarden will now exit."),
@@ -97,7 +95,16 @@ bool Main::fillUserList() {
         return false;
     }
 
-    userModel_->setEntries(sortedEntries(std::move(*lines)));
+    const QLocale locale;
+    const QString language = locale.bcp47Name();
+    if (shownNames_ && shownNames_->language == language && shownNames_->content == *content) {
+        userModel_->resetToSameEntries();
+    } else {
+        // Forgotten first: should the list not be built, no later reload trusts it.
+        shownNames_.reset();
+        userModel_->setEntries(sortedEntries(*content, locale));
+        shownNames_ = ShownNames{std::move(*content), language};
+    }
     userNumber_->setText(QString::number(userModel_->count()));
     return true;
 }

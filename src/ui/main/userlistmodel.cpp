@@ -10,6 +10,11 @@ void UserListModel::setEntries(std::vector<Entry> entries) {
     endResetModel();
 }
 
+void UserListModel::resetToSameEntries() {
+    beginResetModel();
+    endResetModel();
+}
+
 int UserListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }

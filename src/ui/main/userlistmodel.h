@@ -22,6 +22,9 @@ class UserListModel final : public QAbstractListModel {
     // Replaces every entry at once, in the order given.
     void setEntries(std::vector<Entry> entries);
     void clear() { setEntries({}); }
+    // Tells the views the entries were replaced by the same ones: they drop their selection and
+    // current row as after setEntries, without the entries being made again.
+    void resetToSameEntries();
 
     const std::string& bytesAt(int row) const {
         return entries_.at(static_cast<std::size_t>(row)).bytes;

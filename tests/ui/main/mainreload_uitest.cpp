@@ -1,10 +1,14 @@
 // The main window's list and counts, rebuilt from the files.
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
 #include <filesystem>
 
 #include "platform/qtext1252.h"
 #include "platform/wholefile.h"
 #include "ui/main/mainfixture.h"
+#include "ui/main/userlistmodel.h"
 #include "userdb/failuretext.h"
 
 namespace dw::test {
@@ -153,6 +157,65 @@ TEST_F(MainReloadTest, ReloadStartsFromNothingAndDropsTheSelection) {
     EXPECT_EQ(listed(), QStringList({"dave"}));
     EXPECT_EQ(text("userNumber"), "1");
     EXPECT_TRUE(selectedTexts(*list()).isEmpty());
+}
+
+// The names behind a window's list, in list order: the bytes each row stands for and its text.
+std::vector<std::pair<std::string, QString>> entriesOf(const Main& window) {
+    const auto* view = window.findChild<QListView*>(QStringLiteral("userList"));
+    const auto* model = qobject_cast<const UserListModel*>(view->model());
+    std::vector<std::pair<std::string, QString>> entries;
+    for (int row = 0; row < model->count(); ++row) {
+        entries.emplace_back(model->bytesAt(row), model->index(row).data().toString());
+    }
+    return entries;
+}
+
+TEST_F(MainReloadTest, ReloadAfterAnyChangeShowsWhatANewWindowShows) {
+    install.write(InstallFile::UserNames, crlf({"carol", "Bob", "alice"}));
+    showMain();
+    const std::pair<const char*, std::string> changes[] = {
+        {"unchanged", crlf({"carol", "Bob", "alice"})},
+        {"same length, other bytes", crlf({"carol", "Bob", "alicf"})},
+        {"one name added", crlf({"carol", "Bob", "alicf", "dave"})},
+        {"one name removed", crlf({"carol", "alicf", "dave"})},
+        {"case changed", crlf({"Carol", "alicf", "dave"})},
+        {"same names, other order", crlf({"dave", "Carol", "alicf"})},
+        {"other line ends", "dave\nCarol\ralicf"},
+        {"unchanged again", "dave\nCarol\ralicf"},
+        {"back to the first", crlf({"carol", "Bob", "alice"})},
+        {"emptied", ""},
+        {"filled again", crlf({"\xe9mile", "Emma"})},
+    };
+    for (const auto& [what, bytes] : changes) {
+        SCOPED_TRACE(what);
+        install.write(InstallFile::UserNames, bytes);
+        if (!listed().isEmpty()) select({0});
+        main->reload();
+
+        Main fresh(fake.platform, session);
+        fresh.reload();
+        EXPECT_EQ(entriesOf(*main), entriesOf(fresh));
+        EXPECT_EQ(text("userNumber"), fresh.findChild<QLabel*>(QStringLiteral("userNumber"))->text());
+        EXPECT_TRUE(selectedTexts(*list()).isEmpty());
+        EXPECT_FALSE(list()->currentIndex().isValid());
+    }
+}
+
+TEST_F(MainReloadTest, SameFileIsSortedAgainWhenTheLanguageChanged) {
+    install.write(InstallFile::UserNames, crlf({"zed", "\xe4pple", "anna"}));
+    showMain();
+    EXPECT_EQ(listed(), QStringList({"anna", QStringLiteral("\u00e4pple"), "zed"}));
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    main->reload();
+    const QStringList swedish = listed();
+    QLocale::setDefault(before);
+
+    // Swedish has its own letter after z.
+    EXPECT_EQ(swedish, QStringList({"anna", "zed", QStringLiteral("\u00e4pple")}));
+    main->reload();
+    EXPECT_EQ(listed(), QStringList({"anna", QStringLiteral("\u00e4pple"), "zed"}));
 }
 
 TEST_F(MainReloadTest, HundredThousandUsersLoadQuicklyInOrder) {
