@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QStringListModel>
 #include <algorithm>
+#include <memory>
 
 #include "bench/scratchinstall.h"
 #include "platform/platform.h"
@@ -68,7 +69,8 @@ void showPainted(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
-// The reload the window runs on every return to it: the list and the eight counts.
+// The reload the window runs on every return to it: the list and the eight counts. The names
+// are unchanged between reloads, as after most dialogs.
 void BM_MainReload(benchmark::State& state) {
     ScratchInstall install(state.range(0));
     QuietPlatform quiet;
@@ -78,6 +80,24 @@ void BM_MainReload(benchmark::State& state) {
     for (auto _ : state) window.reload();
 }
 BENCHMARK(BM_MainReload)->Apply(userCounts);
+
+// A window's first reload: every name converted, keyed and sorted. The window is made and
+// dropped outside the timing.
+void BM_MainReloadFirst(benchmark::State& state) {
+    ScratchInstall install(state.range(0));
+    QuietPlatform quiet;
+    Session session(install.dir());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Main>(quiet.platform, session);
+        state.ResumeTiming();
+        window->reload();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainReloadFirst)->Apply(userCounts);
 
 // A new main window shown and painted: its reload included.
 void BM_MainWindowShown(benchmark::State& state) {
