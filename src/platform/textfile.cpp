@@ -57,6 +57,11 @@ std::string numberText(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// 1 for a byte that ends a line, 0 for any other.
+std::size_t endsLine(unsigned char byte) {
+    return static_cast<std::size_t>(byte == '\r') | static_cast<std::size_t>(byte == '\n');
+}
+
 }  // namespace
 
 bool LineReader::fill() {
@@ -153,27 +158,26 @@ std::optional<long long> countNonEmptyLines(FileSystem& files, const Path& file,
     std::streambuf* source = in->rdbuf();
     if (!source) return 0;
     const std::size_t size = std::max<std::size_t>(blockSize, 1);
-    const auto block = std::make_unique<unsigned char[]>(size);
+    const auto block = std::make_unique_for_overwrite<unsigned char[]>(size);
     // Every line that is not empty begins where a byte other than CR and LF follows a line end
     // or the start of the file. Where a CR LF falls across two blocks does not matter: both
     // bytes end lines alike, and no line begins between them.
     long long count = 0;
-    unsigned atLineEnd = 1;  // the previous byte ended a line (or there was none)
+    std::size_t atLineEnd = 1;  // the previous byte ended a line (or there was none)
     for (;;) {
         const std::streamsize got =
             source->sgetn(reinterpret_cast<char*>(block.get()), static_cast<std::streamsize>(size));
         if (got <= 0) break;
-        // Branch-free, so that the compiler can work through many bytes at once: names are only
-        // a dozen bytes long, too short for a search call per line to pay.
-        long long begun = 0;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
-            const unsigned c = block[i];
-            const unsigned endsLine =
-                static_cast<unsigned>(c == '\r') | static_cast<unsigned>(c == '\n');
-            begun += atLineEnd & (endsLine ^ 1u);
-            atLineEnd = endsLine;
+        const auto bytes = static_cast<std::size_t>(got);
+        // Each byte against the one before it, with no branch and nothing carried from one
+        // byte to the next, so that the compiler works through many bytes at once: names are
+        // only a dozen bytes long, too short for a search call per line to pay.
+        std::size_t begun = atLineEnd & (endsLine(block[0]) ^ 1u);
+        for (std::size_t i = 1; i < bytes; ++i) {
+            begun += endsLine(block[i - 1]) & (endsLine(block[i]) ^ 1u);
         }
-        count += begun;
+        atLineEnd = endsLine(block[bytes - 1]);
+        count += static_cast<long long>(begun);
     }
     if (in->bad()) return std::nullopt;
     return count;
