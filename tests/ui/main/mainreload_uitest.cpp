@@ -195,7 +195,8 @@ TEST_F(MainReloadTest, ReloadAfterAnyChangeShowsWhatANewWindowShows) {
         Main fresh(fake.platform, session);
         fresh.reload();
         EXPECT_EQ(entriesOf(*main), entriesOf(fresh));
-        EXPECT_EQ(text("userNumber"), fresh.findChild<QLabel*>(QStringLiteral("userNumber"))->text());
+        EXPECT_EQ(text("userNumber"),
+                  fresh.findChild<QLabel*>(QStringLiteral("userNumber"))->text());
         EXPECT_TRUE(selectedTexts(*list()).isEmpty());
         EXPECT_FALSE(list()->currentIndex().isValid());
     }
