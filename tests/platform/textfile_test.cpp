@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
+
+#include "support/tempinstall.h"
 
 namespace dw {
 namespace {
@@ -135,15 +136,13 @@ TEST(NumericValueTest, TakesTheLeadingNumber) {
 class CountNonEmptyLinesTest : public testing::Test {
   protected:
     std::optional<long long> count(const std::string& bytes, std::size_t blockSize) {
-        {
-            std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-            out << bytes;
-        }
-        return countNonEmptyLines(files_, file_, blockSize);
+        install_.write("lines.txt", bytes);
+        return countNonEmptyLines(files_, install_.root() / "lines.txt", blockSize);
     }
 
     RealFileSystem files_;
-    Path file_ = Path(testing::TempDir()) / "countnonemptylines.txt";
+    // Its own directory: the tests run in parallel processes.
+    test::TempInstall install_;
 };
 
 long long readerCount(const std::string& bytes) {
@@ -188,8 +187,7 @@ TEST_F(CountNonEmptyLinesTest, CrLfSplitAcrossBlocksIsOneLineEnd) {
 }
 
 TEST_F(CountNonEmptyLinesTest, MissingFileHasNoCount) {
-    EXPECT_EQ(countNonEmptyLines(files_, Path(testing::TempDir()) / "no such file.txt"),
-              std::nullopt);
+    EXPECT_EQ(countNonEmptyLines(files_, install_.root() / "no such file.txt"), std::nullopt);
 }
 
 TEST(NonEmptyLinesTest, GivesTheReadersNonEmptyLinesInOrder) {
