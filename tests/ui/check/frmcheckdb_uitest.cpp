@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "fakes/fakemainwindow.h"
@@ -175,6 +176,21 @@ TEST_F(FrmCheckDBTest, AMissingPasswordFileIsNamedAndNothingIsChanged) {
 }
 
 // A deletion that fails ends the run with the message naming the file; the user is asked once.
+// A deletion whose log line cannot be written stands; the run goes on and says so once.
+TEST_F(FrmCheckDBTest, ADeletionMissingFromTheLogIsToldOnceAndTheRunGoesOn) {
+    std::filesystem::create_directories(install.root() / "logs" / "admin.txt");
+    open();
+    fake.messages.expect(QStringLiteral("No Password Entry"), noPasswordEntry("ann"),
+                         MessageAnswer::Yes);
+    fake.messages.expect(QStringLiteral("Long Name"), longName(fromCp1252(kLongName)),
+                         MessageAnswer::Yes);
+    fake.messages.expect(kApplicationTitle, fromCp1252(logFailureText(session.installDir)));
+    fake.messages.expect(QStringLiteral("Information"), kFinished);
+    click(*form, "startCheck");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"bob"}));
+}
+
 TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
     FaultyFileSystem faulty;
     Platform platform = fake.withFiles(faulty);
