@@ -18,6 +18,11 @@ expect_bytes() {  # FILE, then the expected content as a printf format
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ -x "$prefix/doorwarden-admin" ]] || fail "the program is not at the root"
 [[ -x "$prefix/doorwarden" ]] || fail "the command line is not at the root"
+# Both programs print the project's version.
+version=$(sed -n 's/^project(DoorwardenAdministration VERSION \([0-9.]*\) .*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+for program in doorwarden doorwarden-admin; do
+    [[ "$("$prefix/$program" --version)" == "$program $version" ]] || fail "$program --version"
+done
 # The command line finds the installation it sits in by itself: a fresh one lists nobody.
 [[ -z "$("$prefix/doorwarden" list)" ]] || fail "doorwarden list on a fresh installation"
 for file in usernams pfile aprefs disable cpass mcpass repair; do expect_bytes "data/$file.ini" ""; done

@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <cstdio>
+#include <string_view>
 
 #include "app/programwindows.h"
 #include "platform/qtext1252.h"
 #include "platform/qtplatform.h"
 #include "platform/session.h"
 #include "platform/singleinstance.h"
+#include "version.h"
 
 namespace {
 
@@ -31,9 +34,40 @@ std::string argumentText() {
     return dw::toCp1252Lossy(arguments.join(QLatin1Char(' ')));
 }
 
+constexpr const char* kHelpText =
+    "Usage: doorwarden-admin [/S | /N]\n"
+    "Maintains the users, preferences, event logs and backups of the Doorwarden installation in\n"
+    "the directory that holds this program, in a window.\n"
+    "\n"
+    "  /S         start the companion security program secure.exe from the installation\n"
+    "             directory instead of the window\n"
+    "  /N         start secure.exe and end\n"
+    "  --help     print this text and end\n"
+    "  --version  print the version and end\n"
+    "\n"
+    "The switches may be given in either case. The command-line companion, doorwarden, does\n"
+    "the same work from scripts.\n";
+
+// --help and --version are answered before any window system is needed, so they work
+// without a display too.
+bool answeredInformationSwitch(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string_view argument = argv[1];
+    if (argument == "--version") {
+        std::printf("doorwarden-admin %s\n", dw::kVersion);
+    } else if (argument == "--help") {
+        std::fputs(kHelpText, stdout);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A failed write (a full disk, a closed pipe) is an error, as in any command-line tool.
+    if (answeredInformationSwitch(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Doorwarden Administration"));
 

@@ -6,6 +6,7 @@
 #include "app/startupsequence.h"
 #include "cli/commands.h"
 #include "platform/text1252.h"
+#include "version.h"
 
 namespace dw::cli {
 namespace {
@@ -59,6 +60,7 @@ int run(const std::vector<std::string>& args, Environment& env) {
                  "doorwarden");
     app.footer(kFooter);
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("doorwarden ") + kVersion);
     std::string dirOption;
     app.add_option("--dir", dirOption,
                    "The installation directory (default: the directory of this program)");
