@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, only those that are missing.
-# As root it runs apt-get itself; otherwise it prints the one command to run and fails.
-#   scripts/install-deps.sh           compiler, CMake, Ninja, Qt 6, GoogleTest, Google Benchmark,
-#                                     CLI11 and libcsv (the command line's arguments and CSV)
-#   scripts/install-deps.sh --xvfb    the same, plus a virtual X server for headless screenshots
+# Installs the Debian packages a task needs, only those that are missing. As root it runs
+# apt-get itself; otherwise it prints the one command to run and fails.
+#   scripts/install-deps.sh             building and running the two programs: compiler, CMake,
+#                                       Ninja, Qt 6 (widgets and SVG), ICU,
+#                                       CLI11 and libcsv (the command line's arguments and CSV)
+#   scripts/install-deps.sh --tests     adds GoogleTest and GoogleMock (scripts/test.sh)
+#   scripts/install-deps.sh --bench     adds Google Benchmark (the `release` preset)
+#   scripts/install-deps.sh --xvfb      adds a virtual X server, for a machine without a display
+#   scripts/install-deps.sh --package   adds what making the Debian package needs
+# The options combine.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libicu-dev
           libcli11-dev libcsv-dev)
-if [[ "${1:-}" == "--xvfb" ]]; then packages+=(xvfb xauth); fi
+for option in "$@"; do
+    case "$option" in
+        --tests) packages+=(libgtest-dev libgmock-dev) ;;
+        --bench) packages+=(libbenchmark-dev) ;;
+        --xvfb) packages+=(xvfb xauth x11-utils) ;;
+        --package) packages+=(dpkg-dev file help2man librsvg2-bin desktop-file-utils appstream) ;;
+        *) echo "install-deps.sh: unknown option $option" >&2; exit 64 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
