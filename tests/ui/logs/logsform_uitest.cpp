@@ -215,6 +215,17 @@ TEST_F(LogsFormTest, AnEditorThatDoesNotStartIsReportedWithItsCommandLine) {
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(LogsFormTest, TheMessageNamesTheCommandThisMachineTriedNotTheProductsOwn) {
+    fake.launcher.succeeds = false;
+    fake.launcher.triedInstead = "/usr/bin/xdg-open /opt/dw/logs/admin.txt";
+    open();
+    fake.messages.expect(kApplicationTitle,
+                         QStringLiteral("The text editor could not be started with the command "
+                                        "line:  /usr/bin/xdg-open /opt/dw/logs/admin.txt"));
+    click(*form, "viewAdmin");
+    fake.messages.verifyAllShown();
+}
+
 TEST_F(LogsFormTest, CloseEnterAndEscReturnToTheMainWindowAndTheCloseBoxToo) {
     const std::function<void()> ways[] = {
         [this] { click(*form, "close"); },

@@ -344,5 +344,16 @@ TEST_F(ProgOpsFormTest, AdvancedSecurityStartsTheSecurityProgramAndStaysOpen) {
     EXPECT_EQ(adminLog(), "");
 }
 
+TEST_F(ProgOpsFormTest, ASecurityProgramThatDoesNotStartIsNamedAsThisMachineTriedIt) {
+    fake.launcher.succeeds = false;
+    fake.launcher.triedInstead = "/opt/dw/secure.exe";
+    open();
+    fake.messages.expect(kApplicationTitle,
+                         QStringLiteral("The security program could not be started with the "
+                                        "command line:  /opt/dw/secure.exe"));
+    click(*form, "security");
+    fake.messages.verifyAllShown();
+}
+
 }  // namespace
 }  // namespace dw::test
