@@ -27,9 +27,10 @@ void ProgramDialog::setVisible(bool visible) {
     if (!mayOpen()) return;
     QDialog::setVisible(true);
     if (centrePending_) {
-        // Centred with its frame, which the window system adds only once the dialog is shown.
+        // Centred with its frame, which the window system adds only once the dialog is shown,
+        // and on some systems only a moment later.
         centrePending_ = false;
-        centreOnScreen(*this);
+        centreOnScreenAsFramed(*this);
     }
     activate();
 }

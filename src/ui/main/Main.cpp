@@ -236,6 +236,7 @@ void Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    centreOnScreenAsFramed(*this);  // the frame may come only once the window is on screen
     reload();
     userList_->setFocus();  // the list is where work starts; the pictures follow it
 }
