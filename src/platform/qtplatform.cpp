@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QWidget>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/installfiles.h"
 #include "platform/qteditor.h"
 #include "platform/qtext1252.h"
+#include "platform/qttitlefit.h"
 
 namespace dw {
 namespace {
@@ -83,6 +85,17 @@ QString qtPath(const std::filesystem::path& path) {
 constexpr std::string_view kEditor = "notepad ";
 const std::string_view kSecurityProgram = openedPath(InstallFile::SecurityProgram);
 
+// A box sizes itself to its text; a spacer as wide as the title bar needs keeps a title that is
+// longer than the text whole.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleBarWidth(box, box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 MessageAnswer QtMessageBoxes::present(const Message& message) {
@@ -91,6 +104,7 @@ MessageAnswer QtMessageBoxes::present(const Message& message) {
     QMessageBox box(icon, message.title, message.text, buttonsFor(message.buttons),
                     QApplication::activeWindow());
     box.setDefaultButton(buttonFor(message.defaultButton));
+    keepTitleWhole(box);
     if (message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::YesNoCancel) {
         box.setEscapeButton(message.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                                   : QMessageBox::Cancel);

@@ -10,6 +10,7 @@
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
+#include "platform/qttitlefit.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
 #include "ui/common/accessiblecombo.h"
@@ -47,6 +48,8 @@ AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainW
       session_(session),
       mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Enter Password"));
+    // The dialog is small: the title gets the bar to itself but for the close box.
+    useCloseButtonOnly(*this);
     setFont(msSansSerif(8));
     setFixedSize(twipsSize(kWidthTwips, kHeightTwips));
     buildControls();
