@@ -9,6 +9,10 @@
 namespace dw {
 namespace {
 
+// How often the outer size is looked at: some window systems tell of a frame without any
+// event to the window.
+constexpr int kFramePollMs = 20;
+
 // Watches one window's outer size for a while after it was centred, and centres it again when
 // the size changes. A move alone (the administrator dragging it) is left alone.
 class FrameWatch : public QObject {
@@ -19,6 +23,9 @@ class FrameWatch : public QObject {
         : QObject(&window), window_(window), centredSize_(window.frameGeometry().size()) {
         setObjectName(kName);
         window.installEventFilter(this);
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, &FrameWatch::centreIfResized);
+        poll->start(kFramePollMs);
         QTimer::singleShot(waitMs, this, [this] { deleteLater(); });
     }
 
@@ -26,16 +33,19 @@ class FrameWatch : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (watched == &window_ && (type == QEvent::Move || type == QEvent::Resize)) {
-            const QSize outer = window_.frameGeometry().size();
-            if (outer != centredSize_) {
-                centredSize_ = outer;
-                centreOnScreen(window_);
-            }
+            centreIfResized();
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    void centreIfResized() {
+        const QSize outer = window_.frameGeometry().size();
+        if (outer == centredSize_) return;
+        centredSize_ = outer;
+        centreOnScreen(window_);
+    }
+
     QWidget& window_;
     QSize centredSize_;
 };
