@@ -13,6 +13,7 @@
 #include "platform/qtplatform.h"
 #include "platform/session.h"
 #include "platform/singleinstance.h"
+#include "ui/viewer/textviewer.h"
 #include "version.h"
 
 namespace {
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     dw::RealFileSystem files;
+    // A log or the documentation is shown by the program itself when no editor starts.
+    launcher.setFallbackViewer(
+        [&files](const dw::FileToView& file) { dw::showTextViewer(files, file); });
     dw::Platform platform{messages, launcher, clipboard, clock, programEnd, singleInstance, files};
 
     dw::ProgramWindows windows(platform, session);

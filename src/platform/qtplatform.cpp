@@ -2,18 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <QProcess>
-#include <QUrl>
 #include <QWidget>
 #include <filesystem>
 
 #include "platform/installfiles.h"
+#include "platform/qteditor.h"
 #include "platform/qtext1252.h"
+#include "platform/qttitlefit.h"
 
 namespace dw {
 namespace {
@@ -86,6 +85,17 @@ QString qtPath(const std::filesystem::path& path) {
 constexpr std::string_view kEditor = "notepad ";
 const std::string_view kSecurityProgram = openedPath(InstallFile::SecurityProgram);
 
+// A box sizes itself to its text; a spacer as wide as the title bar needs keeps a title that is
+// longer than the text whole.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleBarWidth(box, box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 MessageAnswer QtMessageBoxes::present(const Message& message) {
@@ -94,6 +104,7 @@ MessageAnswer QtMessageBoxes::present(const Message& message) {
     QMessageBox box(icon, message.title, message.text, buttonsFor(message.buttons),
                     QApplication::activeWindow());
     box.setDefaultButton(buttonFor(message.defaultButton));
+    keepTitleWhole(box);
     if (message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::YesNoCancel) {
         box.setEscapeButton(message.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                                   : QMessageBox::Cancel);
@@ -101,39 +112,59 @@ MessageAnswer QtMessageBoxes::present(const Message& message) {
     return answerFor(box.exec(), message.buttons);
 }
 
-bool QtLauncher::start(const std::string& commandLine, WindowStyle /*style*/) {
+QtLauncher::QtLauncher(const InstallDir& dir, ProcessStarter& starter)
+    : dir_(dir), starter_(starter) {}
+
+ProcessStarter& QtLauncher::systemProcesses() {
+    static DetachedProcesses processes;
+    return processes;
+}
+
+LaunchResult QtLauncher::start(const std::string& commandLine, WindowStyle style) {
     if (startsWithNoCase(commandLine, kEditor)) {
-        return openInEditor(commandLine.substr(kEditor.size()));
+        return openInEditor(commandLine.substr(kEditor.size()), style);
     }
     const std::string& dir = dir_.text();
     if (startsWithNoCase(commandLine, dir) &&
         commandLine.size() == dir.size() + kSecurityProgram.size() &&
         startsWithNoCase(std::string_view(commandLine).substr(dir.size()), kSecurityProgram)) {
-        return startSecurityProgram();
+        return startSecurityProgram(style);
     }
-    return false;
+    return {false, commandLine};
 }
 
-bool QtLauncher::openInEditor(const std::string& file) const {
+// The editor is started on the file whether or not it exists, as Notepad offers to create a
+// missing one. When none can be started the file is shown in the program's own viewer, if
+// there is one.
+LaunchResult QtLauncher::openInEditor(const std::string& file, WindowStyle style) const {
     // Files of the installation are named with backslashes after the directory; map them back
     // to the file on disk.
     const std::string& dir = dir_.text();
-    const QString path = startsWithNoCase(file, dir)
-                             ? qtPath(dir_.resolve(std::string_view(file).substr(dir.size())))
-                             : fromCp1252(file);
-    if (!QFileInfo(path).isFile()) return false;
-#ifdef Q_OS_WIN
-    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
-#else
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-#endif
+    const bool inInstallation = startsWithNoCase(file, dir);
+    const std::string_view relative =
+        std::string_view(file).substr(inInstallation ? dir.size() : 0);
+    const std::filesystem::path onDisk =
+        inInstallation ? dir_.resolve(relative)
+                       : std::filesystem::path(QFile::encodeName(fromCp1252(file)).toStdString());
+    const EditorChoice editor = textEditorFor(qtPath(onDisk), style);
+    LaunchResult result{false, toCp1252Lossy(editor.tried)};
+    if (editor.request && starter_.startDetached(*editor.request)) {
+        result.started = true;
+    } else if (fallbackViewer_) {
+        const QString title = inInstallation ? fromCp1252(dir_.display(relative)) : qtPath(onDisk);
+        fallbackViewer_({onDisk, title, editor.tried});
+        result.started = true;
+    }
+    return result;
 }
 
-bool QtLauncher::startSecurityProgram() const {
-    const QString program = qtPath(dir_.resolve(kSecurityProgram));
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable()) return false;
-    return QProcess::startDetached(program, {}, qtPath(dir_.root()));
+LaunchResult QtLauncher::startSecurityProgram(WindowStyle style) const {
+    const ProcessRequest request{
+        qtPath(dir_.resolve(kSecurityProgram)), {}, qtPath(dir_.root()), style};
+    LaunchResult result{false, toCp1252Lossy(commandText(request))};
+    const QFileInfo info(request.program);
+    if (info.isFile() && info.isExecutable()) result.started = starter_.startDetached(request);
+    return result;
 }
 
 QString QtClipboard::text() const {

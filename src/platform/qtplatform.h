@@ -3,6 +3,8 @@
 // program.
 
 #include <QString>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/clipboard.h"
@@ -10,6 +12,7 @@
 #include "platform/launcher.h"
 #include "platform/messageboxes.h"
 #include "platform/programend.h"
+#include "platform/qtprocess.h"
 
 namespace dw {
 
@@ -18,20 +21,37 @@ class QtMessageBoxes final : public MessageBoxes {
     MessageAnswer present(const Message& message) override;
 };
 
+// A text file that no editor could open, for the program's own viewer.
+struct FileToView {
+    std::filesystem::path file;
+    QString title;         // the file as the administrator knows it
+    QString commandTried;  // the editor command that did not start
+};
+
 // Starts the two outside programs the product knows: the system text editor ("notepad " and a
-// file under the installation directory), which becomes the desktop's viewer for the file, and
-// the companion security program (the installation directory followed by "\secure.exe").
-// Any other command line is refused.
+// file under the installation directory), which becomes this machine's text editor for the
+// file, and the companion security program (the installation directory followed by
+// "\secure.exe"). Any other command line is refused.
 class QtLauncher final : public ProgramLauncher {
   public:
-    explicit QtLauncher(const InstallDir& dir) : dir_(dir) {}
-    bool start(const std::string& commandLine, WindowStyle style) override;
+    explicit QtLauncher(const InstallDir& dir, ProcessStarter& starter = systemProcesses());
+    LaunchResult start(const std::string& commandLine, WindowStyle style) override;
+
+    // Where a text file goes when no editor can be started; the file then counts as shown.
+    void setFallbackViewer(std::function<void(const FileToView&)> viewer) {
+        fallbackViewer_ = std::move(viewer);
+    }
+
+    // The processes of the machine the program runs on.
+    static ProcessStarter& systemProcesses();
 
   private:
-    bool openInEditor(const std::string& file) const;
-    bool startSecurityProgram() const;
+    LaunchResult openInEditor(const std::string& file, WindowStyle style) const;
+    LaunchResult startSecurityProgram(WindowStyle style) const;
 
     const InstallDir& dir_;
+    ProcessStarter& starter_;
+    std::function<void(const FileToView&)> fallbackViewer_;
 };
 
 class QtClipboard final : public Clipboard {

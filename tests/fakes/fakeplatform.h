@@ -37,12 +37,14 @@ class FakeMessageBoxes final : public MessageBoxes {
 
 class FakeLauncher final : public ProgramLauncher {
   public:
-    bool start(const std::string& commandLine, WindowStyle style) override {
+    LaunchResult start(const std::string& commandLine, WindowStyle style) override {
         started.emplace_back(commandLine, style);
-        return succeeds;
+        return {succeeds, triedInstead.empty() ? commandLine : triedInstead};
     }
     std::vector<std::pair<std::string, WindowStyle>> started;
     bool succeeds = true;
+    // The command a real launcher would name as tried, when not the command line itself.
+    std::string triedInstead;
 };
 
 class FakeClipboard final : public Clipboard {

@@ -12,6 +12,14 @@ namespace dw {
 namespace {
 
 const QString kPictureTip = QStringLiteral("Doorwarden");
+// What the pictures show, for a screen reader.
+const QString kPictureName = QStringLiteral("Doorwarden icon: a door with a padlock");
+
+QLabel* picture(const char* objectName, QWidget* parent) {
+    QLabel* label = productPicture(QString::fromLatin1(objectName), kPictureTip, parent);
+    label->setAccessibleName(kPictureName);
+    return label;
+}
 
 QLabel* blueText(const char* objectName, const QString& caption, int pointSize, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -43,11 +51,11 @@ void about::buildControls() {
     auto* subtitle = blueText("Label2", QStringLiteral("Administration"), 12, this);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(productPicture(QStringLiteral("Picture1"), kPictureTip, this));
+    heading->addWidget(picture("Picture1", this));
     heading->addStretch();
     heading->addWidget(title);
     heading->addStretch();
-    heading->addWidget(productPicture(QStringLiteral("Picture2"), kPictureTip, this));
+    heading->addWidget(picture("Picture2", this));
 
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/qtext1252.h"
+#include "ui/common/accessiblecombo.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
@@ -53,6 +54,7 @@ void DriveCopyDialog::buildControls(const Captions& captions) {
     drive1_ = new DriveList(*drives_, this);
     drive1_->setGeometry(twipsRect(780, kDriveTop, kWidth - 780 - kMargin, 315));
     label2_->setBuddy(drive1_);
+    nameComboBox(*drive1_, QStringLiteral("Drive"));
 
     command3d1_ = new QPushButton(captions.cancel, this);
     command3d1_->setObjectName(QStringLiteral("command3d1"));

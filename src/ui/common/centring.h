@@ -18,4 +18,12 @@ QPoint centredPosition(const QRect& screenArea, QSize window);
 // none yet). Nothing happens without a screen.
 void centreOnScreen(QWidget& window);
 
+// How long after a first showing the window system may still add a frame.
+inline constexpr int kFrameWaitMs = 2000;
+
+// For a window just shown: centres it now, and again each time its outer size changes within
+// `waitMs`. On some window systems the frame (and so the outer size) is known only a moment
+// after the window is on screen; a window centred before that stands half a title bar off.
+void centreOnScreenAsFramed(QWidget& window, int waitMs = kFrameWaitMs);
+
 }  // namespace dw

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "platform/qttitlefit.h"
+
 namespace dw {
 
 CommandProgress::CommandProgress(QWidget* parent, QString label, int itemCount,
@@ -38,6 +40,7 @@ void CommandProgress::showDialog() {
     dialog_ = new QProgressDialog(label_, QStringLiteral("Cancel"), 0, itemCount_, parent_);
     dialog_->setObjectName(QStringLiteral("commandProgress"));
     if (parent_ != nullptr) dialog_->setWindowTitle(parent_->window()->windowTitle());
+    fitTitle(*dialog_);  // the label is short; the window's title is not
     dialog_->setWindowModality(Qt::WindowModal);
     // The command decides when it shows and when it goes.
     dialog_->setMinimumDuration(0);

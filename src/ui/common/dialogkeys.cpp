@@ -1,8 +1,10 @@
 #include "ui/common/dialogkeys.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QWidget>
 
 namespace dw {
@@ -21,6 +23,7 @@ DialogKeys::DialogKeys(QWidget& dialog, std::function<void()> onEnter,
 }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) return clickAtOnce(watched, event);
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -31,6 +34,20 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     } else {
         onEscape_();
     }
+    return true;
+}
+
+// A button's access key normally clicks it a moment later, after showing it pressed; an Enter
+// typed in that moment would run the default command on the old state. The click happens at
+// once instead, so Enter always acts on what the dialog shows.
+bool DialogKeys::clickAtOnce(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+    if (!button->isEnabled()) return true;
+    if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus) != 0) {
+        button->setFocus(Qt::ShortcutFocusReason);
+    }
+    button->click();
     return true;
 }
 

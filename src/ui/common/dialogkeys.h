@@ -1,7 +1,8 @@
 #pragma once
 // The key preview of the program's dialogs: Enter runs the default command and Esc the cancel
 // command, whichever control has the focus, an open drop-down list included. A focused button
-// therefore never takes Enter for itself.
+// therefore never takes Enter for itself. A button's access key clicks it at once, so that an
+// Enter right after it sees the new state.
 
 #include <QObject>
 #include <functional>
@@ -19,6 +20,7 @@ class DialogKeys : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool clickAtOnce(QObject* watched, QEvent* event);
     void closeDropDowns();
 
     QWidget& dialog_;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/qttitlefit.h"
 #include "ui/common/centring.h"
 
 namespace dw {
@@ -25,11 +26,13 @@ void ProgramDialog::setVisible(bool visible) {
     }
     if (!loaded_) loadNow();
     if (!mayOpen()) return;
+    fitTitle(*this);
     QDialog::setVisible(true);
     if (centrePending_) {
-        // Centred with its frame, which the window system adds only once the dialog is shown.
+        // Centred with its frame, which the window system adds only once the dialog is shown,
+        // and on some systems only a moment later.
         centrePending_ = false;
-        centreOnScreen(*this);
+        centreOnScreenAsFramed(*this);
     }
     activate();
 }

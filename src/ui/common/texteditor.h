@@ -10,8 +10,8 @@
 namespace dw {
 
 // Starts "notepad " + InstallDir + `relativePath` (unquoted, as the product spells it),
-// maximized with the focus, without waiting. When the editor cannot be started the
-// administrator is told the command line; the program goes on either way.
+// maximized with the focus, without waiting. When nothing can show the file the administrator
+// is told the command that was tried; the program goes on either way.
 void viewTextFile(Platform& platform, const InstallDir& dir, std::string_view relativePath);
 
 }  // namespace dw

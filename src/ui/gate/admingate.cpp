@@ -10,8 +10,10 @@
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
+#include "platform/qttitlefit.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
+#include "ui/common/accessiblecombo.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
@@ -46,6 +48,8 @@ AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainW
       session_(session),
       mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Enter Password"));
+    // The dialog is small: the title gets the bar to itself but for the close box.
+    useCloseButtonOnly(*this);
     setFont(msSansSerif(8));
     setFixedSize(twipsSize(kWidthTwips, kHeightTwips));
     buildControls();
@@ -71,6 +75,8 @@ void AdminGate::buildControls() {
     combo1_->setDuplicatesEnabled(true);
     combo1_->setGeometry(twipsRect(120, 600, 2655, 315));
     label1_->setBuddy(combo1_);
+    // The label above the box is a whole sentence; a screen reader wants what the box asks for.
+    nameComboBox(*combo1_, QStringLiteral("User name"));
 
     label2_ = new QLabel(QStringLiteral("Password:"), this);
     label2_->setObjectName(QStringLiteral("Label2"));
@@ -81,6 +87,7 @@ void AdminGate::buildControls() {
     echoAsStars(*password_);
     password_->setGeometry(twipsRect(120, 1200, 2655, 315));
     label2_->setBuddy(password_);
+    password_->setAccessibleName(QStringLiteral("Password"));
 
     command3d2_ = new QPushButton(QStringLiteral("E&xit"), this);
     command3d2_->setObjectName(QStringLiteral("Command3d2"));

@@ -82,6 +82,9 @@ logsForm::LogGroup logsForm::addGroup(const char* frameName, const QString& capt
         makeButton(*frame, viewName, QStringLiteral("View"), QRect(120, 240, 975, 375));
     QPushButton* clear =
         makeButton(*frame, clearName, QStringLiteral("Clear"), QRect(1200, 240, 975, 375));
+    // Three "View" and three "Clear" buttons: a screen reader tells them apart by their log.
+    view->setAccessibleName(QStringLiteral("View ") + caption);
+    clear->setAccessibleName(QStringLiteral("Clear ") + caption);
     connect(view, &QPushButton::clicked, this, [this, log] { viewLog(log); });
     connect(clear, &QPushButton::clicked, this, [this, log] { clearLog(log); });
     return {frame, view, clear};

@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -27,6 +28,12 @@ namespace {
 // The client area below the menu bar, in twips.
 constexpr int kClientWidth = 6105;
 constexpr int kClientHeight = 4095;
+
+bool isEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 }  // namespace
 
@@ -60,6 +67,7 @@ void Main::buildWindow() {
     setCentralWidget(client);
     buildPictures(client);
     buildUserList(client);
+    chainPicturesAfterList();
     buildUserStatistics(client)->setGeometry(twipsRect(2400, 960, 3615, 1575));
     buildLogStatistics(client)->setGeometry(twipsRect(2400, 2760, 3615, 1095));
     // The window keeps the size it was designed for.
@@ -74,6 +82,7 @@ void Main::buildUserList(QWidget* client) {
     userList_->setObjectName(QStringLiteral("userList"));
     userList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     userList_->setToolTip(QStringLiteral("This is a list of all of your users."));
+    userList_->setAccessibleName(QStringLiteral("Users"));
     userList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     userList_->setUniformItemSizes(true);  // keeps lists of many thousand users quick
     userList_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -109,6 +118,16 @@ void Main::buildPictures(QWidget* client) {
             QString::fromLatin1(row.drawing), QString::fromLatin1(row.tip), client);
         connect(picture, &QAbstractButton::clicked, this, row.command);
         if (row.dialog) dialogCommands_.emplace_back(picture, *row.dialog);
+        pictures_.push_back(picture);
+    }
+}
+
+// Tab goes from the list through the pictures, left to right, and back to the list.
+void Main::chainPicturesAfterList() {
+    QWidget* previous = userList_;
+    for (ToolbarPicture* picture : pictures_) {
+        setTabOrder(previous, picture);
+        previous = picture;
     }
 }
 
@@ -185,6 +204,10 @@ void Main::trackActivation(QWidget* window) {
 
 bool Main::eventFilter(QObject* watched, QEvent* event) {
     if (keepSelectionOnRightButton(watched, event)) return true;
+    if (watched == userList_ && isEnterKey(event)) {
+        openCommand();  // as a double click on the entry does
+        return true;
+    }
     switch (event->type()) {
         case QEvent::WindowActivate:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
@@ -213,8 +236,9 @@ void Main::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    centreOnScreenAsFramed(*this);  // the frame may come only once the window is on screen
     reload();
-    userList_->setFocus();  // the pictures take no focus; the list is where work starts
+    userList_->setFocus();  // the list is where work starts; the pictures follow it
 }
 
 void Main::returnFromDialog() {

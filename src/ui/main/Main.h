@@ -87,6 +87,7 @@ class Main : public QMainWindow, public MainWindowLink {
     QGroupBox* buildUserStatistics(QWidget* client);
     QGroupBox* buildLogStatistics(QWidget* client);
     void buildPictures(QWidget* client);
+    void chainPicturesAfterList();
     void connectCommands();
     void enableDialogCommands();
     void openDialog(DialogId id, const DialogOpener::TextSource& text = {});
@@ -129,6 +130,7 @@ class Main : public QMainWindow, public MainWindowLink {
     QLabel* adminLNumber_ = nullptr;
     QLabel* errorNumber_ = nullptr;
     std::array<LogLabel*, 3> logLabels_{};
+    std::vector<ToolbarPicture*> pictures_;
     QHash<const QObject*, Hover> hoverRules_;
 
     // Whether another window of the program (popups and modal message boxes aside) was

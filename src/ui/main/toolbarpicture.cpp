@@ -1,7 +1,10 @@
 #include "ui/main/toolbarpicture.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "ui/common/twips.h"
 
@@ -21,9 +24,9 @@ ToolbarPicture::ToolbarPicture(const QString& objectName, QPoint restTwips,
     setObjectName(objectName);
     setToolTip(tip);
     setAccessibleName(tip);
-    // A picture, not a control: it takes no keyboard focus. Assistive technology still finds
-    // it by its accessible name and presses it through the button's press action.
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, so that its command works without a mouse, but a click leaves the focus
+    // where it was (on the user list, whose selection the command acts on).
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setGeometry(QRect(restPosition_, sizeHint()));
 }
@@ -34,8 +37,23 @@ QSize ToolbarPicture::sizeHint() const {
 
 void ToolbarPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     if (!isEnabled()) painter.setOpacity(0.4);
     drawing_.render(&painter, QRectF(rect()));
+}
+
+void ToolbarPicture::keyPressEvent(QKeyEvent* event) {
+    // Space presses it as any button; Enter too, as it runs the current thing everywhere else.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ToolbarPicture::mousePressEvent(QMouseEvent* event) {

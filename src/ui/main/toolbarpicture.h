@@ -1,5 +1,6 @@
 #pragma once
-// A toolbar picture of the main window: a small drawing that runs its command when clicked.
+// A toolbar picture of the main window: a small drawing that runs its command when clicked,
+// or when Space or Enter is pressed on it.
 // While a mouse button is held on it, it sits two pixels right of and below its rest place, so
 // that it looks pressed in.
 
@@ -21,6 +22,7 @@ class ToolbarPicture : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

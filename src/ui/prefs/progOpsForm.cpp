@@ -186,10 +186,11 @@ void progOpsForm::saveButton_click() {
 void progOpsForm::security_click() {
     const std::string commandLine =
         session_.installDir.text() + std::string(openedPath(InstallFile::SecurityProgram));
-    if (platform_.launcher.start(commandLine, WindowStyle::NormalWithFocus)) return;
+    const LaunchResult launch = platform_.launcher.start(commandLine, WindowStyle::NormalWithFocus);
+    if (launch.started) return;
     platform_.messages.warn(
         QStringLiteral("The security program could not be started with the command line:  ") +
-        fromCp1252(commandLine));
+        fromCp1252(launch.commandTried));
 }
 
 }  // namespace dw

@@ -65,7 +65,8 @@ TEST_F(AboutTest, ShowsTheProductInBlueWithItsPicturesAndAnOkButton) {
         auto* picture = control<QLabel>(form, name);
         EXPECT_EQ(picture->size(), QSize(32, 32)) << name;
         EXPECT_FALSE(picture->pixmap().isNull()) << name;
-        EXPECT_EQ(picture->accessibleName(), picture->toolTip()) << name;
+        // Named for what they show, not only for the product.
+        EXPECT_EQ(picture->accessibleName(), "Doorwarden icon: a door with a padlock") << name;
     }
     EXPECT_TRUE(control<QPushButton>(form, "Command1")->isDefault());
 }

@@ -2,6 +2,7 @@
 // "disk" is a scratch directory, with the files compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -166,6 +167,16 @@ TEST_F(BackupFormsTest, TheTwinsHaveTheirControlsCaptionsAndLayout) {
         EXPECT_EQ(tabOrder(driveList(*dialog)),
                   (std::vector<std::string>{"Drive1", c.action, "command3d1"}));
     }
+}
+
+TEST_F(BackupFormsTest, ScreenReadersHearTheDriveListAsDriveWhateverItShows) {
+    const auto dialog = open<backupForm>();
+    QComboBox* list = driveList(*dialog);
+    ASSERT_NE(list->currentText(), QString());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Drive");
+    EXPECT_EQ(read->text(QAccessible::Value), list->currentText());
 }
 
 TEST_F(BackupFormsTest, LoadingDisablesTheMainWindowAndListsRemovableMediaFirst) {

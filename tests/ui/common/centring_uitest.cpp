@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QScreen>
 #include <QTest>
@@ -39,6 +40,43 @@ TEST(Centring, AShownWindowIsCentredWithItsFrame) {
     const QRect outer = window.frameGeometry();
     EXPECT_EQ(outer.topLeft(), QPoint(screen.x() + (screen.width() - outer.width()) / 2,
                                       screen.y() + (screen.height() - outer.height()) / 2));
+}
+
+// The frame a window system adds a moment after the first showing makes the window larger;
+// the window is centred again for it, and a move by the administrator is then left alone.
+TEST(Centring, AWindowWhoseFrameComesLateIsCentredAgain) {
+    QDialog window;
+    window.setFixedSize(201, 99);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    centreOnScreenAsFramed(window, 60000);
+    const QRect screen = window.screen()->geometry();
+    const auto expectCentred = [&] {
+        const QRect outer = window.frameGeometry();
+        EXPECT_EQ(outer.topLeft(), QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                                          screen.y() + (screen.height() - outer.height()) / 2));
+    };
+    window.setFixedSize(201, 99 + 46);  // as a title bar added round it would
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() > 99 + 46; }));
+    QApplication::processEvents();
+    expectCentred();
+
+    window.move(screen.topLeft() + QPoint(10, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(window.pos(), screen.topLeft() + QPoint(10, 20));
+}
+
+TEST(Centring, TheWatchForALateFrameEnds) {
+    QDialog window;
+    window.setFixedSize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    centreOnScreenAsFramed(window, 10);
+    QTest::qWait(50);
+    window.move(window.screen()->geometry().topLeft());
+    window.setFixedSize(160, 90);
+    QApplication::processEvents();
+    EXPECT_EQ(window.pos(), window.screen()->geometry().topLeft());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScreen>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -51,6 +53,20 @@ TEST(ProgramDialog, TheShowingAfterALoadCentresTheDialogWithItsFrame) {
     const QRect screen = dialog.screen()->geometry();
     const QRect outer = dialog.frameGeometry();
     EXPECT_EQ(outer.topLeft(), centredPosition(screen, outer.size()));
+}
+
+// On the first showing the window system may put the frame round the dialog only after it is
+// on screen; the dialog is centred again for the larger outer size.
+TEST(ProgramDialog, TheFirstShowingIsCentredAgainWhenTheFrameComes) {
+    StepRecorder dialog(ProgramDialog::Closing::HideAndStayLoaded);
+    dialog.setFixedSize(203, 101);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setFixedSize(203, 101 + 40);  // the outer size grows as a late title bar makes it
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().height() > 141; }));
+    QApplication::processEvents();
+    const QRect outer = dialog.frameGeometry();
+    EXPECT_EQ(outer.topLeft(), centredPosition(dialog.screen()->geometry(), outer.size()));
 }
 
 TEST(ProgramDialog, ADialogThatMayNotOpenStaysHidden) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -518,6 +519,20 @@ TEST_P(GateKinds, ExitButtonAndCloseBoxEndTheProgram) {
 }
 
 // ---- Showing -------------------------------------------------------------------------------
+
+TEST_F(GateTest, ScreenReadersHearWhatEachBoxAsksForNotWhatItHolds) {
+    open(Gate::Lock);
+    showGate();
+    type(QStringLiteral("Alice"), QStringLiteral("secret"));
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(combo());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->role(), QAccessible::ComboBox);
+    EXPECT_EQ(name->text(QAccessible::Name), "User name");
+    EXPECT_EQ(name->text(QAccessible::Value), "Alice");
+    QAccessibleInterface* password = QAccessible::queryAccessibleInterface(passwordBox());
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->text(QAccessible::Name), "Password");
+}
 
 TEST_F(GateTest, StartUpDialogHidesSplashAndMainWindow) {
     splash.show();

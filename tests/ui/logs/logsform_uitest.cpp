@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPushButton>
 #include <memory>
 
@@ -92,6 +93,21 @@ TEST_F(LogsFormTest, ControlsCaptionsAndPlacesAreTheDesignedOnes) {
     }
     EXPECT_TRUE(control<QPushButton>(*form, "close")->isDefault());
     expectNoClippedText(*form);
+}
+
+TEST_F(LogsFormTest, ScreenReadersTellTheSixButtonsApartByTheirLog) {
+    open();
+    const std::pair<const char*, QString> names[] = {
+        {"viewAdmin", "View Admin Log"},      {"clearAdmin", "Clear Admin Log"},
+        {"viewStartup", "View Login Events"}, {"clearStartup", "Clear Login Events"},
+        {"viewError", "View Error Log"},      {"clearError", "Clear Error Log"},
+    };
+    for (const auto& [button, name] : names) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(control<QPushButton>(*form, button));
+        ASSERT_NE(read, nullptr) << button;
+        EXPECT_EQ(read->text(QAccessible::Name), name) << button;
+    }
 }
 
 TEST_F(LogsFormTest, TheFocusStartsOnCloseThenEachGroupsViewAndClear) {
@@ -197,6 +213,17 @@ TEST_F(LogsFormTest, AnEditorThatDoesNotStartIsReportedWithItsCommandLine) {
                              QStringLiteral("\\logs\\errorlog.txt"));
     click(*form, "viewError");
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(LogsFormTest, TheMessageNamesTheCommandThisMachineTriedNotTheProductsOwn) {
+    fake.launcher.succeeds = false;
+    fake.launcher.triedInstead = "/usr/bin/xdg-open /opt/dw/logs/admin.txt";
+    open();
+    fake.messages.expect(kApplicationTitle,
+                         QStringLiteral("The text editor could not be started with the command "
+                                        "line:  /usr/bin/xdg-open /opt/dw/logs/admin.txt"));
+    click(*form, "viewAdmin");
+    fake.messages.verifyAllShown();
 }
 
 TEST_F(LogsFormTest, CloseEnterAndEscReturnToTheMainWindowAndTheCloseBoxToo) {

@@ -230,10 +230,10 @@ TEST_F(MainMenuTest, RightButtonKeepsASelectionItDoesNotPointAt) {
     EXPECT_EQ(selected, QStringList({"Bob", "alice"}));
 }
 
-TEST_F(MainMenuTest, PicturesTakeNoFocusButCanBePressedByAssistiveTechnology) {
+TEST_F(MainMenuTest, PicturesTakeTheFocusOnlyByTabAndCanBePressedByAssistiveTechnology) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return list()->hasFocus(); }));
     for (const char* name : {"Image1", "Image2", "Image3", "Image4", "Image5", "Picture1"}) {
-        EXPECT_EQ(child(name)->focusPolicy(), Qt::NoFocus) << name;
+        EXPECT_EQ(child(name)->focusPolicy(), Qt::TabFocus) << name;
     }
     QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(child("Image3"));
     ASSERT_NE(picture, nullptr);

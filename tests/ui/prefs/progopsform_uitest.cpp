@@ -177,6 +177,33 @@ TEST_F(ProgOpsFormTest, SaveByButtonOrEnterWritesTheFourFilesAndTwoLogLines) {
     }
 }
 
+// Enter pressed at once after an access key saves the box as the access key left it.
+TEST_F(ProgOpsFormTest, EnterRightAfterAnAccessKeySavesTheNewState) {
+    struct Case {
+        Qt::Key accessKey;
+        InstallFile file;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {Qt::Key_E, InstallFile::LockerEnabled, " 1 \r\n"},
+        {Qt::Key_P, InstallFile::AskForPassword, " 0 \r\n"},
+        {Qt::Key_D, InstallFile::ConfirmDelete, " 0 \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(openedPath(c.file));
+        install.write(InstallFile::LockerEnabled, "0\r\n");
+        install.write(InstallFile::AskForPassword, " 1 \r\n");
+        install.write(InstallFile::ConfirmDelete, " 1 \r\n");
+        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(QApplication::focusWidget(), c.accessKey, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(install.read(c.file), c.saved);
+    }
+}
+
 TEST_F(ProgOpsFormTest, CancelEscAndTheCloseBoxWriteNothing) {
     const std::pair<const char*, std::function<void(progOpsForm&)>> ways[] = {
         {"Cancel", [](progOpsForm& f) { click(f, "cancelButton"); }},
@@ -315,6 +342,17 @@ TEST_F(ProgOpsFormTest, AdvancedSecurityStartsTheSecurityProgramAndStaysOpen) {
     fake.messages.verifyAllShown();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(adminLog(), "");
+}
+
+TEST_F(ProgOpsFormTest, ASecurityProgramThatDoesNotStartIsNamedAsThisMachineTriedIt) {
+    fake.launcher.succeeds = false;
+    fake.launcher.triedInstead = "/opt/dw/secure.exe";
+    open();
+    fake.messages.expect(kApplicationTitle,
+                         QStringLiteral("The security program could not be started with the "
+                                        "command line:  /opt/dw/secure.exe"));
+    click(*form, "security");
+    fake.messages.verifyAllShown();
 }
 
 }  // namespace
