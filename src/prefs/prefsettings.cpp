@@ -46,11 +46,8 @@ LoadedPrefs LoadPreferences(Preferences& prefs) {
     return loaded;
 }
 
-WelcomeCheck checkWelcomeMessage(std::string_view message) {
-    if (message.find_first_of("\r\n") != std::string_view::npos) return WelcomeCheck::HasLineBreak;
-    // One byte is one character in Windows-1252.
-    if (message.size() > kMaxWelcomeLength) return WelcomeCheck::TooLong;
-    return WelcomeCheck::Fits;
+std::optional<FieldRefusal> settingsRefusal(const PrefSettings& settings) {
+    return refusalOf(Field::WelcomeMessage, settings.welcomeMessage);
 }
 
 Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,

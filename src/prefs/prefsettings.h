@@ -3,11 +3,13 @@
 // together with the two administration-log lines that record a Save. Windows-1252 bytes; no
 // window involved, so the command-line program uses the same two operations.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "logs/eventlogs.h"
 #include "prefs/preffiles.h"
+#include "userdb/fieldrules.h"
 #include "userdb/status.h"
 
 namespace dw {
@@ -40,12 +42,10 @@ LoadedPrefs LoadPreferences(Preferences& prefs);
 // The most characters a welcome message may have.
 inline constexpr std::size_t kMaxWelcomeLength = 80;
 
-enum class WelcomeCheck {
-    Fits,
-    TooLong,       // more than kMaxWelcomeLength characters
-    HasLineBreak,  // a CR or LF would split the one-line file and hide the rest from readers
-};
-WelcomeCheck checkWelcomeMessage(std::string_view message);
+// Why `settings` cannot be saved, if it cannot: the welcome message breaks a rule of
+// fieldrules.h (too long, a control character). A message stored longer by another program is
+// refused too, whichever preference a Save changes.
+std::optional<FieldRefusal> settingsRefusal(const PrefSettings& settings);
 
 // Writes welcome.ini, boot.ini, prog.ini and delete.ini in this order, each replaced whole, the
 // flags in the printed-integer form; `confirmOnDelete` becomes "1" or "0" once delete.ini is
@@ -53,7 +53,7 @@ WelcomeCheck checkWelcomeMessage(std::string_view message);
 // password turned on/off" to the administration log in one opening (a failed log write is not
 // reported, as for every log line). The first file that cannot be written stops the Save with
 // a Write failure naming it: the files before it stay written, no log line is written.
-// `settings.welcomeMessage` must pass checkWelcomeMessage().
+// `settings` must pass settingsRefusal().
 Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,
                        std::string& confirmOnDelete);
 

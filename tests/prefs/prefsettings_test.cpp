@@ -126,16 +126,18 @@ TEST(LoadPreferencesTest, ABootIniStillUnreadableAfterItsRepairIsReadOnceMoreOnl
     EXPECT_EQ(f.install.read(InstallFile::LockerEnabled), "0\r\n");
 }
 
-TEST(CheckWelcomeMessageTest, LimitsLengthAndRefusesLineBreaks) {
-    const std::pair<std::string, WelcomeCheck> cases[] = {
-        {"", WelcomeCheck::Fits},
-        {std::string(80, '\xE9'), WelcomeCheck::Fits},
-        {std::string(81, 'x'), WelcomeCheck::TooLong},
-        {"Hello,\r world", WelcomeCheck::HasLineBreak},
-        {"Hello\n", WelcomeCheck::HasLineBreak},
+TEST(CheckWelcomeMessageTest, LimitsLengthAndRefusesControlCharacters) {
+    const std::pair<std::string, std::optional<FieldRefusal>> cases[] = {
+        {"", std::nullopt},
+        {std::string(80, '\xE9'), std::nullopt},
+        {std::string(81, 'x'), FieldRefusal::TooLong},
+        {"Hello,\r world", FieldRefusal::ControlCharacter},
+        {"Hello\n", FieldRefusal::ControlCharacter},
+        {"Hello \x1B[2Jworld", FieldRefusal::ControlCharacter},
+        {"Tab\there", FieldRefusal::ControlCharacter},
     };
     for (const auto& [message, expected] : cases) {
-        EXPECT_EQ(checkWelcomeMessage(message), expected) << message;
+        EXPECT_EQ(settingsRefusal(PrefSettings{message, false, false, false}), expected) << message;
     }
 }
 
