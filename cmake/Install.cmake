@@ -26,6 +26,11 @@ install(CODE [[
         else()
             message(STATUS "Creating: ${file}")
             file(WRITE "${file}" "${content}")
+            # As the program makes its own new files: never readable by every local user,
+            # since pfile.ini holds password codes (dir.ini holds nothing of the kind).
+            if(NOT relative STREQUAL "dir.ini")
+                file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ)
+            endif()
         endif()
     endfunction()
 

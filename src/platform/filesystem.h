@@ -22,7 +22,23 @@ class OutputFile {
     virtual bool write(std::string_view bytes) = 0;
     // Flushes the written bytes to the disk and closes the file.
     virtual bool commit() = 0;
+    // Before this file is renamed over `original`: gives it the owner, group and permission
+    // bits of `original`, so that a replaced file keeps who may read and write it. Where the
+    // owner cannot be kept (not running as root) it stays this process's, with the same bits,
+    // and the group bits are dropped when the group cannot be kept either. False when this file
+    // would end up with a permission `original` does not have. When `original` is not a
+    // regular file (missing, or a link), nothing is kept and the file keeps the mode it was
+    // made with, kNewFileMode.
+    virtual bool keepAttributesOf(const Path& original) {
+        (void)original;
+        return true;
+    }
 };
+
+// The permissions of a file the program makes where none was (and of a temporary before it
+// takes those of the file it replaces): the owner reads and writes, the group reads, others
+// nothing, since pfile.ini holds password codes. The umask may narrow it further.
+inline constexpr unsigned kNewFileMode = 0640;
 
 enum class WriteMode {
     Truncate,   // created when missing, emptied when present

@@ -23,7 +23,7 @@ bool writeWholeFile(FileSystem& files, const Path& requested, std::string_view c
     if (!files.remove(temporary)) return false;
     auto out = files.openWrite(temporary, WriteMode::CreateNew);
     if (!out) return giveUp();
-    const bool written = out->write(content);
+    const bool written = out->write(content) && out->keepAttributesOf(target);
     if (!out->commit() || !written) return giveUp();
     out.reset();
     if (!files.rename(temporary, target)) return giveUp();
