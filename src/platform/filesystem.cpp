@@ -264,6 +264,13 @@ std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
     return std::make_unique<FdInputStream>(fd);
 }
 
+std::unique_ptr<std::istream> RealFileSystem::openReadNoLink(const Path& file) {
+    // O_NOFOLLOW refuses a link at the name itself, also one planted after any check.
+    const int fd = openFile(file, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdInputStream>(fd);
+}
+
 std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
     const int fd = openFile(file, openFlags(mode), kNewFileMode);
     if (fd < 0) return nullptr;
@@ -334,8 +341,15 @@ Path RealFileSystem::resolveLinks(const Path& file) {
         }
         const Path target = std::filesystem::read_symlink(current, error);
         if (error) return current;
-        current =
-            (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
+        if (target.is_absolute()) {
+            current = target.lexically_normal();
+            continue;
+        }
+        // A relative target starts from the link's real directory, as the system resolves it:
+        // "..", taken after a linked directory, leads out of the directory linked to.
+        const Path directory = std::filesystem::canonical(current.parent_path(), error);
+        if (error) return current;
+        current = (directory / target).lexically_normal();
     }
     return file;  // a loop: opening the path itself fails as it should
 }

@@ -53,6 +53,12 @@ class FileSystem {
     virtual ~FileSystem() = default;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<std::istream> openRead(const Path& file) = 0;
+    // The same, but a symbolic link at `file` counts as a file that cannot be opened: for a
+    // directory that is anyone's, where a link could lead to a file of someone else.
+    virtual std::unique_ptr<std::istream> openReadNoLink(const Path& file) {
+        if (resolveLinks(file) != file) return nullptr;
+        return openRead(file);
+    }
     // nullptr when the file cannot be opened (for CreateNew also when anything is there).
     virtual std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) = 0;
     virtual bool exists(const Path& file) = 0;
@@ -92,6 +98,7 @@ class FileSystem {
 class RealFileSystem final : public FileSystem {
   public:
     std::unique_ptr<std::istream> openRead(const Path& file) override;
+    std::unique_ptr<std::istream> openReadNoLink(const Path& file) override;
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override;
     bool exists(const Path& file) override;
     bool remove(const Path& file) override;

@@ -46,6 +46,8 @@ struct [[nodiscard]] TransferResult {
     // Restore only: false when a data file already replaced could not be put back after a later
     // one failed, so that the data directory now mixes the disk's files and the old ones.
     bool dataPutBack = true;
+    // Backup only: the folder of the disk does not exist (or is no folder); nothing was written.
+    bool folderMissing = false;
 
     bool ok() const { return status.ok(); }
 };
