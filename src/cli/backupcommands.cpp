@@ -43,9 +43,8 @@ int restore(Context& context, const std::string& directory) {
     const TransferResult result = RestoreFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
         context.complain(kRestoreFailedText);
-        if (!result.dataPutBack) {
-            // Some data files now come from the disk and some do not.
-            context.complain(result.status, Consequence::RemainingNotMade);
+        if (const std::string what = restoreFailureText(result, context.dir); !what.empty()) {
+            context.complain(what);
         }
         return kExitRefused;
     }

@@ -70,11 +70,12 @@ Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& 
     }
     confirmOnDelete = std::to_string(confirm);
 
-    (void)logs.AppendLogLines(  // log writes are not reported
+    const bool logged = logs.AppendLogLines(
         LogFile::Admin,
         {settings.lockerEnabled ? logmsg::kDoorwardenEnabled : logmsg::kDoorwardenDisabled,
          settings.askForPassword ? logmsg::kAdminPasswordOn : logmsg::kAdminPasswordOff});
-    return Status::success();
+    // The four files stand either way; the caller tells that the log lines are missing.
+    return logged ? Status::success() : Status::successWithoutLog();
 }
 
 }  // namespace dw

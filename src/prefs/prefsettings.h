@@ -50,10 +50,10 @@ std::optional<FieldRefusal> settingsRefusal(const PrefSettings& settings);
 // Writes welcome.ini, boot.ini, prog.ini and delete.ini in this order, each replaced whole, the
 // flags in the printed-integer form; `confirmOnDelete` becomes "1" or "0" once delete.ini is
 // written. Then appends "   - Doorwarden was enabled/disabled" and "   - Administration
-// password turned on/off" to the administration log in one opening (a failed log write is not
-// reported, as for every log line). The first file that cannot be written stops the Save with
-// a Write failure naming it: the files before it stay written, no log line is written.
-// `settings` must pass settingsRefusal().
+// password turned on/off" to the administration log in one opening; when they cannot be
+// written the Save stands, and the result is a success without log. The first file that cannot be
+// written stops the Save with a Write failure naming it: the files before it stay written, no log
+// line is written. `settings` must pass settingsRefusal().
 Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,
                        std::string& confirmOnDelete);
 

@@ -107,13 +107,23 @@ TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const Back
     }
     for (std::size_t i = 0; i < kBackupSet.size(); ++i) {
         if (!writeWholeFile(files, dataFileOf(dir, kBackupSet[i]), fromDisk[i])) {
-            // The failed file itself may have been renamed before its directory failed to flush.
+            // The failed file itself needs putting back only if it changed: it may have been
+            // renamed before its directory failed to flush.
+            const auto now = readWholeFile(files, dataFileOf(dir, kBackupSet[i]));
+            const bool failedOneChanged = now != before[i].content;
             TransferResult result = failed(kBackupSet[i], FileOperation::Write);
-            result.dataPutBack = putBack(files, dir, before, i + 1);
+            result.dataPutBack = putBack(files, dir, before, failedOneChanged ? i + 1 : i);
             return result;
         }
     }
     return {};
+}
+
+std::string restoreFailureText(const TransferResult& result, const InstallDir& dir) {
+    if (result.status.operation() == FileOperation::Read) return {};
+    return failureText(
+        result.status, dir,
+        result.dataPutBack ? Consequence::NothingRestored : Consequence::RemainingNotMade);
 }
 
 std::string backupFailureText(const TransferResult& result, const InstallDir& dir,

@@ -65,6 +65,12 @@ TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const Backu
 // get their previous contents back (a file that did not exist is removed again).
 TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk);
 
+// What a failed restore did to the data files, after the message that a copy failed: for a
+// data file that could not be replaced, that nothing was restored (every file was put back) or
+// that the rest was not (some could not be put back). Empty when the disk could not be read:
+// nothing was replaced then. `result` must be a failure.
+std::string restoreFailureText(const TransferResult& result, const InstallDir& dir);
+
 // The message for a failed backup, naming the data file and its copy on the disk, e.g. "The
 // file C:\DW\DATA\WELCOME.INI could not be opened, so it was not copied to A:\welcome.ini.  The
 // backup was not completed." `result` must be a failure.

@@ -26,6 +26,8 @@ std::string_view consequenceSentence(Consequence consequence) {
             return "Doorwarden will now exit.";
         case Consequence::ChangesNotLogged:
             return "The changes were made but are not recorded in the administration log.";
+        case Consequence::NothingRestored:
+            return "Nothing was restored.";
     }
     return "Nothing was changed.";
 }

@@ -18,6 +18,7 @@ enum class Consequence {
     DeletionStopped,   // the deletion of users ends here
     ProgramEnds,       // the program ends after the message
     ChangesNotLogged,  // the changes were made; only their log lines are missing
+    NothingRestored,   // a restore put every data file back as it was
 };
 
 // "could not be opened", "could not be written", "could not be created".

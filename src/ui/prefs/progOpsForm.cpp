@@ -180,6 +180,9 @@ void progOpsForm::saveButton_click() {
         platform_.messages.warn(fromCp1252(failureText(status, session_.installDir, consequence)));
         return;
     }
+    if (!status.logWritten()) {
+        platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
+    }
     hide();  // stays loaded: the next showing shows these values without reading the files
     mainWindow_.returnFromDialog();
 }

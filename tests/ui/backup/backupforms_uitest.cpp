@@ -324,6 +324,34 @@ TEST_F(BackupFormsTest, ARestoreThatCannotPutBackWhatItReplacedSaysWhichFileFail
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// A data directory where pfile.ini alone cannot be replaced: the six files before it are put
+// back, so nothing was restored, and the message says just that.
+class PasswordFileCannotBeReplaced final : public ForwardingFileSystem {
+  public:
+    bool rename(const Path& from, const Path& to) override {
+        return to.filename() != "pfile.ini" && ForwardingFileSystem::rename(from, to);
+    }
+};
+
+TEST_F(BackupFormsTest, ARestoreThatPutEverythingBackSaysOnceThatNothingWasRestored) {
+    putOnDisk("disk");
+    const auto before = snapshot();
+    PasswordFileCannotBeReplaced files;
+    Platform platform = fake.withFiles(files);
+    auto dialog = std::make_unique<restoreForm>(platform, session, mainWindow,
+                                                std::make_unique<FakeBackupDrives>(drives));
+    dialog->show();
+    fake.messages.expect(kApplicationTitle, kRestoreError);
+    fake.messages.expect(
+        kApplicationTitle,
+        fromCp1252(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write),
+                               install.dir(), Consequence::NothingRestored)));
+    click(*dialog, "restore");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(fake.programEnd.ended());
+}
+
 TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {
     putOnDisk("disk");
     const auto before = snapshot();

@@ -213,5 +213,28 @@ TEST_F(EntryRulesTest, AStoredMessageTooLongIsRefusedByBothFrontEnds) {
     EXPECT_EQ(cli.snapshot(), cliBefore);
 }
 
+// A Save whose two log lines cannot be written stands, and both front ends say once that the
+// lines are missing, in the words Delete and the database check use.
+TEST_F(EntryRulesTest, APreferencesSaveWithoutItsLogLinesSaysSoInBothFrontEnds) {
+    for (const TempInstall* each : {&install, &cli.install}) {
+        each->remove(InstallFile::AdminLog);
+        std::filesystem::create_directory(each->root() /
+                                          TempInstall::relativeOf(InstallFile::AdminLog));
+    }
+    progOpsForm prefs(fake.platform, session, mainWindow);
+    prefs.show();
+    checkBox(prefs, "enableDoorwarden")->setChecked(true);
+    fake.messages.expect(kApplicationTitle, fromCp1252(logFailureText(install.dir())));
+    click(prefs, "saveButton");
+    fake.messages.verifyAllShown();
+    EXPECT_FALSE(prefs.isVisible());
+    const CliRun run = cli.run({"prefs", "--set", "locker=on"});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "doorwarden: " + utf8From1252(logFailureText(cli.install.dir())) + "\n");
+    EXPECT_EQ(install.read(InstallFile::LockerEnabled), " 1 \r\n");
+    EXPECT_EQ(cli.install.read(InstallFile::LockerEnabled), " 1 \r\n");
+}
+
 }  // namespace
 }  // namespace dw::test
