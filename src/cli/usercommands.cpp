@@ -151,6 +151,12 @@ std::optional<std::string> listedEntry(const Context& context, const std::string
 int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
     int exitStatus = kExitSuccess;
     bool logMissed = false;
+    // An unreadable list of users is named, not taken for a list without the user.
+    if (!context.database.readLines(UserFile::Names)) {
+        context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
+                         Consequence::NothingChanged);
+        return kExitRefused;
+    }
     for (const std::string& argument : arguments) {
         const std::optional<std::string> entry = listedEntry(context, argument);
         if (!entry) {

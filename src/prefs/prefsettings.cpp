@@ -19,8 +19,11 @@ bool hasNumericValueOne(const std::optional<std::string>& field) {
 bool readLockerEnabled(Preferences& prefs, Status& status) {
     std::optional<std::string> field = prefs.readFirstField(PrefFile::LockerEnabled);
     if (!field) {
+        // A file that is there but unreadable or empty is replaced, not created.
+        const FileOperation repair =
+            prefs.exists(PrefFile::LockerEnabled) ? FileOperation::Write : FileOperation::Create;
         if (!prefs.writeLine(PrefFile::LockerEnabled, "0")) {
-            status = Status::failure(InstallFile::LockerEnabled, FileOperation::Create);
+            status = Status::failure(InstallFile::LockerEnabled, repair);
             return false;
         }
         field = prefs.readFirstField(PrefFile::LockerEnabled);

@@ -25,7 +25,8 @@ struct PrefSettings {
 
 struct LoadedPrefs {
     PrefSettings settings;
-    // Success, or the boot.ini repair that failed: Create when the file could not be written,
+    // Success, or the boot.ini repair that failed: Create when a missing file could not be
+    // made, Write when one that is there could not be replaced,
     // Read when it was written but still reads as nothing. The locker then shows as disabled.
     Status status = Status::success();
 };
