@@ -87,7 +87,7 @@ TEST(LoadPreferencesTest, TheWelcomeMessageIsTheWholeFirstLine) {
 }
 
 // A boot.ini that cannot be replaced (a directory stands in its place) is reported once.
-TEST(LoadPreferencesTest, ABootIniThatCannotBeCreatedIsReportedWithoutRetrying) {
+TEST(LoadPreferencesTest, ABootIniThatCannotBeReplacedIsReportedWithoutRetrying) {
     PrefsFixture<RealFileSystem> f;
     std::filesystem::create_directory(f.install.root() / "data" / "boot.ini");
     f.install.write(InstallFile::AskForPassword, " 1 \r\n");
@@ -96,7 +96,7 @@ TEST(LoadPreferencesTest, ABootIniThatCannotBeCreatedIsReportedWithoutRetrying) 
     const LoadedPrefs loaded = LoadPreferences(f.prefs);
     ASSERT_FALSE(loaded.status.ok());
     EXPECT_EQ(loaded.status.file(), InstallFile::LockerEnabled);
-    EXPECT_EQ(loaded.status.operation(), FileOperation::Create);
+    EXPECT_EQ(loaded.status.operation(), FileOperation::Write);  // it is there: not created
     EXPECT_FALSE(loaded.settings.lockerEnabled);
     // The other values are read all the same.
     EXPECT_EQ(loaded.settings, (PrefSettings{"hi", false, true, true}));
