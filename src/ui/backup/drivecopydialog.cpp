@@ -36,8 +36,10 @@ DriveCopyDialog::DriveCopyDialog(Platform& platform, Session& session, MainWindo
     setFont(msSansSerif(8));
     setFixedSize(twipsSize(kWidth, kHeight));
     buildControls(captions);
-    new DialogKeys(
+    // Enter in the open drive list only chooses a drive; the action waits for its own Enter.
+    auto* keys = new DialogKeys(
         *this, [this] { runAction(); }, [this] { unload(); });
+    keys->letEnterChooseInOpenLists();
 }
 
 void DriveCopyDialog::buildControls(const Captions& captions) {
