@@ -6,11 +6,10 @@
 #include "prefs/prefsettings.h"
 #include "userdb/adduser.h"
 #include "userdb/checkdatabase.h"
+#include "userdb/userfiles.h"
 
 namespace dw {
 namespace {
-
-constexpr char kNameSeparator = '\xB5';  // "µ" in pfile.ini
 
 // C0, DEL and C1, the five bytes the code page leaves undefined (read as C1) included.
 bool isControl(char byte) {
@@ -57,7 +56,7 @@ std::size_t maxLength(Field field) {
 std::optional<FieldRefusal> refusalOf(Field field, std::string_view text) {
     if (field == Field::UserName && text.empty()) return FieldRefusal::Blank;
     if (holdsControl(field, text)) return FieldRefusal::ControlCharacter;
-    if (field == Field::UserName && text.find(kNameSeparator) != std::string_view::npos) {
+    if (field == Field::UserName && text.find(kPasswordSeparator) != std::string_view::npos) {
         return FieldRefusal::Separator;
     }
     // One byte is one character in Windows-1252.

@@ -110,6 +110,17 @@ TEST(CliWordsTest, EachFailureIsNamedAsItHappened) {
     }
 }
 
+// A welcome message stored by another program is printed with its control characters spelled
+// out, so that showing it can never steer the terminal.
+TEST(CliWordsTest, PrefsShowsControlCharactersOfAStoredMessageAsEscapes) {
+    CliFixture f;
+    writeStart(f);
+    f.install.write(InstallFile::Welcome, "Hi\x1B]0;owned\x07 \x81 caf\xE9\r\n");
+    const test::CliRun run = f.run({"prefs"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("welcome=Hi\\x1B]0;owned\\x07 \\x81 caf\xC3\xA9\n")) << run.out;
+}
+
 TEST(CliWordsTest, AReadingFailureEndsWithWhatFailed) {
     const Status unreadable = Status::failure(InstallFile::AdminLog, FileOperation::Read);
     EXPECT_EQ(failureText(unreadable, InstallDir("/dw", "/dw"), Consequence::OnlyRead),
