@@ -16,6 +16,12 @@ function(dw_create_missing file content)
     else()
         message(STATUS "Creating: ${file}")
         file(WRITE "${file}" "${content}")
+        # As the program makes its own new files: never readable by every local user, since
+        # pfile.ini holds password codes (dir.ini holds nothing of the kind).
+        get_filename_component(name "${file}" NAME)
+        if(NOT name STREQUAL "dir.ini")
+            file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ)
+        endif()
     endif()
 endfunction()
 

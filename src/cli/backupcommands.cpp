@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "platform/text1252.h"
 #include "userdb/backup.h"
+#include "userdb/fieldrules.h"
 
 namespace dw::cli {
 namespace {
@@ -15,14 +16,14 @@ constexpr std::string_view kRestoreFailedText =
     "An error occurred while trying to copy a file.  Make sure you have inserted a Doorwarden "
     "Restore Disk.";
 
+// The folder as the dialogs take it: any name but an empty one, which would stand for the
+// working directory. Messages show it in Windows-1252, "?" for what that cannot hold.
 std::optional<BackupDisk> diskOf(const Context& context, const std::string& directory) {
-    std::optional<std::string> shown = utf8To1252(directory);
-    if (!shown) {
-        context.env.err << "doorwarden: the directory " << directory
-                        << " cannot be named in Windows-1252.\n";
+    if (backupFolderRefusal(directory)) {
+        context.complain("No folder was given.");
         return std::nullopt;
     }
-    return BackupDisk{directory, *shown};
+    return BackupDisk{directory, utf8To1252Lossy(directory)};
 }
 
 int backup(Context& context, const std::string& directory) {
@@ -42,9 +43,8 @@ int restore(Context& context, const std::string& directory) {
     const TransferResult result = RestoreFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
         context.complain(kRestoreFailedText);
-        if (!result.dataPutBack) {
-            // Some data files now come from the disk and some do not.
-            context.complain(result.status, Consequence::RemainingNotMade);
+        if (const std::string what = restoreFailureText(result, context.dir); !what.empty()) {
+            context.complain(what);
         }
         return kExitRefused;
     }

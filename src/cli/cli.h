@@ -38,6 +38,9 @@ struct Environment {
     std::filesystem::path programDirectory;  // the installation when --dir is not given
     bool inIsTerminal = false;
     bool errIsTerminal = false;  // a progress bar is drawn only on a terminal
+    // Turns the terminal's echo of standard input off (false) and on again (true); empty when
+    // standard input is no terminal.
+    std::function<void(bool echo)> setInputEcho = nullptr;
 };
 
 // Runs one command line; `args` excludes the program name. Returns the exit status.

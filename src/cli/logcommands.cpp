@@ -21,26 +21,20 @@ int showLog(Context& context, const std::string& which) {
                                     [&context](const std::string& line) { context.print(line); });
     if (!opened) {
         context.complain(Status::failure(installFile(log), FileOperation::Read),
-                         Consequence::NothingChanged);
+                         Consequence::OnlyRead);
         return kExitRefused;
     }
     return kExitSuccess;
 }
 
-bool holdsOnlyItsClearing(const Context& context, LogFile log) {
-    const auto lines = readAllLines(context.env.files, context.dir.resolve(relativePath(log)));
-    return lines && lines->size() == 1 && lines->front().ends_with(logmsg::kLogCleared);
-}
-
 int clearLog(Context& context, const std::string& which) {
     if (which == "all") {
-        if (context.logs.clearAll()) return kExitSuccess;
-        // Clear All goes on past a log that fails; name each one that was not cleared.
-        for (const auto& [name, log] : kLogNames) {
-            if (!holdsOnlyItsClearing(context, log)) {
-                context.complain(Status::failure(installFile(log), FileOperation::Write),
-                                 Consequence::NothingChanged);
-            }
+        // Clear All goes on past a log that fails; each one that was not cleared is named.
+        std::vector<LogFile> notCleared;
+        if (context.logs.clearAll(&notCleared)) return kExitSuccess;
+        for (const LogFile log : notCleared) {
+            context.complain(Status::failure(installFile(log), FileOperation::Write),
+                             Consequence::NothingChanged);
         }
         return kExitRefused;
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
                              programDirectory(),
                              ::isatty(STDIN_FILENO) == 1,
                              ::isatty(STDERR_FILENO) == 1};
+    if (env.inIsTerminal) {
+        env.setInputEcho = [](bool echo) { (void)dw::setTerminalEcho(STDIN_FILENO, echo); };
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = dw::cli::run(args, env);
     std::cout.flush();

@@ -10,6 +10,15 @@ std::string refusalText(NewUserRefusal refusal) {
             return "The name is longer than " + std::to_string(kMaxUserNameLength) + " characters.";
         case NewUserRefusal::NameHasControl:
             return "The name holds a control character.";
+        case NewUserRefusal::NameHasSeparator:
+            return "The name holds the character \xB5, which separates the name from the "
+                   "password in the password file.";
+        case NewUserRefusal::NameNotWindows1252:
+            return std::string(kNameNotStorable);
+        case NewUserRefusal::PasswordHasNul:
+            return "The password holds a NUL character.";
+        case NewUserRefusal::PasswordNotWindows1252:
+            return std::string(kPasswordNotStorable);
         case NewUserRefusal::PasswordTooLong:
             return "The password is longer than " + std::to_string(kMaxPasswordLength) +
                    " characters.";

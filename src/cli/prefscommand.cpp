@@ -16,7 +16,8 @@ constexpr const char* kPrefsHelp =
     "Prints the four preferences as the Preferences dialog shows them, one KEY=VALUE a line; "
     "with --set, changes them and saves all four as the dialog's Save does (all four files "
     "rewritten, two administration-log lines). Keys: welcome (the welcome message, at most 80 "
-    "characters), locker (the locker is enabled), ask-password (ask for the administrator "
+    "characters, one line without control characters; shown with each control character as "
+    "\\xNN), locker (the locker is enabled), ask-password (ask for the administrator "
     "password at start-up), confirm-delete (confirm before deleting a user). Flags take on/off, "
     "yes/no, true/false or 1/0. Like the dialog, showing repairs a missing or empty boot.ini.";
 
@@ -33,6 +34,38 @@ const char* onOff(bool value) {
     return value ? "on" : "off";
 }
 
+std::string welcomeRefusalText(FieldRefusal refusal) {
+    switch (refusal) {
+        case FieldRefusal::TooLong:
+            return "The welcome message is longer than " +
+                   std::to_string(maxLength(Field::WelcomeMessage)) + " characters.";
+        case FieldRefusal::ControlCharacter:
+            return "The welcome message is one line without control characters.";
+        default:
+            break;
+    }
+    return "The welcome message holds characters that Windows-1252 cannot store.";
+}
+
+// The message with each control character shown as \xNN, so that printing it can never steer
+// the terminal.
+std::string printable(std::string_view message) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char byte : message) {
+        const char32_t c = unicodeOf1252(byte);
+        if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+            shown += byte;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(byte);
+        shown += "\\x";
+        shown += kDigits[b >> 4];
+        shown += kDigits[b & 0xF];
+    }
+    return shown;
+}
+
 // Applies one KEY=VALUE; the reason when it cannot be.
 std::optional<std::string> applySetting(PrefSettings& settings, const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
@@ -40,18 +73,10 @@ std::optional<std::string> applySetting(PrefSettings& settings, const std::strin
     const std::string key = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
     if (key == "welcome") {
-        const std::optional<std::string> message = utf8To1252(value);
-        if (!message) return "The welcome message holds characters that Windows-1252 cannot store.";
-        switch (checkWelcomeMessage(*message)) {
-            case WelcomeCheck::Fits:
-                settings.welcomeMessage = *message;
-                return std::nullopt;
-            case WelcomeCheck::TooLong:
-                return "The welcome message is longer than " + std::to_string(kMaxWelcomeLength) +
-                       " characters.";
-            case WelcomeCheck::HasLineBreak:
-                return "The welcome message is one line.";
-        }
+        CheckedField message = checkField(Field::WelcomeMessage, value);
+        if (!message.ok()) return welcomeRefusalText(*message.refusal);
+        settings.welcomeMessage = std::move(message.text1252);
+        return std::nullopt;
     }
     const std::map<std::string, bool PrefSettings::*> flags = {
         {"locker", &PrefSettings::lockerEnabled},
@@ -71,7 +96,7 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     if (!loaded.status.ok()) context.complain(loaded.status, Consequence::NothingChanged);
     if (assignments.empty()) {
         const PrefSettings& shown = loaded.settings;
-        context.print("welcome=" + shown.welcomeMessage);
+        context.print("welcome=" + printable(shown.welcomeMessage));
         context.print(std::string("locker=") + onOff(shown.lockerEnabled));
         context.print(std::string("ask-password=") + onOff(shown.askForPassword));
         context.print(std::string("confirm-delete=") + onOff(shown.confirmDelete));
@@ -84,11 +109,21 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
             return kExitRefused;
         }
     }
+    // A message stored longer elsewhere is refused as the dialog's Save refuses it.
+    if (const std::optional<FieldRefusal> refusal = settingsRefusal(settings)) {
+        context.complain(welcomeRefusalText(*refusal));
+        return kExitRefused;
+    }
     std::string confirmOnDelete;  // the windows' copy in memory; nothing here keeps it
     if (Status status = SavePreferences(prefs, context.logs, settings, confirmOnDelete);
         !status.ok()) {
-        context.complain(status, Consequence::RemainingNotMade);
+        // welcome.ini is written first: when it fails, nothing was.
+        context.complain(status, status.file() == InstallFile::Welcome
+                                     ? Consequence::NothingChanged
+                                     : Consequence::RemainingNotMade);
         return kExitRefused;
+    } else if (!status.logWritten()) {
+        context.complain(logFailureText(context.dir));
     }
     return kExitSuccess;
 }

@@ -59,32 +59,70 @@ struct AddOptions {
     Rights rights;  // the New User dialog's check boxes as they start
 };
 
-// The password is the first line of standard input (empty when there is none), never an
-// argument, so that it does not show in the list of processes.
-std::string readPassword(std::istream& in) {
+// One line of standard input, its CR LF or LF taken off; nullopt at the end of input.
+std::optional<std::string> readLine(std::istream& in) {
     std::string line;
-    std::getline(in, line);
+    if (!std::getline(in, line) && line.empty()) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
+// The password never comes as an argument, so that it does not show in the list of processes.
+// From a terminal it is asked for twice without echo, as passwd asks; otherwise it is the first
+// line of standard input, which must be there: an empty line is an empty password.
+std::optional<std::string> readPassword(Context& context) {
+    Environment& env = context.env;
+    if (!env.inIsTerminal || !env.setInputEcho) {
+        std::optional<std::string> line = readLine(env.in);
+        if (!line)
+            context.complain("No password was given: standard input ended before its first line.");
+        return line;
+    }
+    const auto ask = [&](const char* prompt) {
+        env.err << prompt << std::flush;
+        env.setInputEcho(false);
+        std::optional<std::string> line = readLine(env.in);
+        env.setInputEcho(true);
+        env.err << '\n';
+        return line;
+    };
+    const std::optional<std::string> first = ask("Password: ");
+    const std::optional<std::string> second = first ? ask("Confirm: ") : std::nullopt;
+    if (!first || !second) {
+        context.complain("No password was given.");
+        return std::nullopt;
+    }
+    if (*first != *second) {
+        context.complain(
+            "The passwords in the Password box and in the Confirm box do not match.  Please "
+            "re-type them.");
+        return std::nullopt;
+    }
+    return first;
+}
+
 int addUser(Context& context, const AddOptions& options) {
-    const std::optional<std::string> name = utf8To1252(options.name);
-    const std::optional<std::string> password = utf8To1252(readPassword(context.env.in));
-    if (!name || !password) {
-        context.complain(name ? kPasswordNotStorable : kNameNotStorable);
+    const CheckedField name = checkField(Field::UserName, options.name);
+    if (!name.ok()) {
+        context.complain(refusalText(newUserRefusal(Field::UserName, *name.refusal)));
         return kExitRefused;
     }
-    const NewUser user{*name, *password, options.rights};
-    if (const auto refusal = checkNewUserFields(user)) {
-        context.complain(refusalText(*refusal));
+    const std::optional<std::string> typed = readPassword(context);
+    if (!typed) return kExitRefused;
+    const CheckedField password = checkField(Field::Password, *typed);
+    if (!password.ok()) {
+        context.complain(refusalText(newUserRefusal(Field::Password, *password.refusal)));
         return kExitRefused;
     }
+    const NewUser user{name.text1252, password.text1252, options.rights};
     const AddResult result = AddUser(context.database, context.logs, user, Placement::Last);
     switch (result.outcome) {
         case AddOutcome::Added:
             if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
             return kExitSuccess;
+        case AddOutcome::Refused:
+            context.complain(refusalText(result.refusal.value_or(NewUserRefusal::BlankName)));
+            return kExitRefused;
         case AddOutcome::AlreadyExists:
             context.complain(refusalText(NewUserRefusal::AlreadyExists));
             return kExitRefused;
@@ -113,6 +151,12 @@ std::optional<std::string> listedEntry(const Context& context, const std::string
 int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
     int exitStatus = kExitSuccess;
     bool logMissed = false;
+    // An unreadable list of users is named, not taken for a list without the user.
+    if (!context.database.readLines(UserFile::Names)) {
+        context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
+                         Consequence::NothingChanged);
+        return kExitRefused;
+    }
     for (const std::string& argument : arguments) {
         const std::optional<std::string> entry = listedEntry(context, argument);
         if (!entry) {
@@ -149,7 +193,9 @@ void addUserCommands(CLI::App& app, Commands& commands) {
     CLI::App* addCommand = addSubcommand(
         app, "add", "Adds one user; the password comes from standard input",
         "Adds one user as the New User dialog's \"Next\" does, with the same refusals. The "
-        "password is the first line of standard input. Without options the user may log in and "
+        "password is the first line of standard input (an empty line is an empty password; "
+        "no line at all is refused); from a terminal it is asked for twice without echo. "
+        "Without options the user may log in and "
         "change the password, as the dialog's boxes start.");
     addCommand->add_option("NAME", add->name, "The user's name (1 to 18 characters)")->required();
     addCommand->add_flag("--admin", add->rights.administrator, "Administrator");

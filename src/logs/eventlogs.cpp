@@ -59,12 +59,14 @@ bool EventLogs::clear(LogFile log) {
     return writeLog(log, WriteMode::Truncate, FormatLogLine(clock_.now(), logmsg::kLogCleared));
 }
 
-bool EventLogs::clearAll() {
+bool EventLogs::clearAll(std::vector<LogFile>* notCleared) {
     // One moment for all three, so the three records of one action read the same.
     const std::string line = FormatLogLine(clock_.now(), logmsg::kLogCleared);
     bool ok = true;
     for (LogFile log : {LogFile::Admin, LogFile::Locker, LogFile::Error}) {
-        ok = writeLog(log, WriteMode::Truncate, line) && ok;
+        if (writeLog(log, WriteMode::Truncate, line)) continue;
+        ok = false;
+        if (notCleared != nullptr) notCleared->push_back(log);
     }
     return ok;
 }

@@ -37,8 +37,9 @@ class EventLogs {
     bool AppendLogLines(LogFile log, const std::vector<std::string>& messages);
     // Replaces the log's content by the single "   - Log cleared" line, in one atomic step.
     bool clear(LogFile log);
-    // Clears the admin, locker and error logs, in this order, with one and the same line.
-    bool clearAll();
+    // Clears the admin, locker and error logs, in this order, with one and the same line; goes
+    // on past a log that fails. `notCleared`, when given, receives each log that failed.
+    bool clearAll(std::vector<LogFile>* notCleared = nullptr);
     // Non-empty lines minus one (each log begins with a line that is not an event); -1 for an
     // empty or missing log.
     long long countEvents(LogFile log) const;

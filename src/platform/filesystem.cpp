@@ -84,6 +84,31 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// Gives the open file `fd` the owner, group and permission bits of `original`; see
+// OutputFile::keepAttributesOf. Works on the descriptor, so that nothing swapped in at the
+// file's name can be changed instead.
+bool keepAttributes(int fd, const struct stat& original) {
+    struct stat self {};
+    if (::fstat(fd, &self) != 0) return false;
+    mode_t mode = original.st_mode & 0777;
+    if (self.st_uid != original.st_uid || self.st_gid != original.st_gid) {
+        if (::fchown(fd, original.st_uid, original.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {
+            mode &= ~static_cast<mode_t>(0070);  // the group bits would name another group
+        }
+    }
+    (void)::fchmod(fd, mode);  // a file system without modes keeps its own, checked below
+    struct stat after {};
+    if (::fstat(fd, &after) != 0) return false;
+    return (after.st_mode & 0777 & ~(original.st_mode & 0777)) == 0;
+}
+
+bool keepAttributesOfPath(int fd, const Path& original) {
+    struct stat info {};
+    if (::lstat(original.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    return keepAttributes(fd, info);
+}
+
 // Writes through a buffer. Opened for appending, it remembers where its own bytes begin, so
 // that a failed or abandoned append can cut the file back: the file then ends where it ended
 // before, and never in half a line.
@@ -105,6 +130,11 @@ class FdOutputFile final : public OutputFile {
         if (bytes.size() >= kBufferSize) return keep(writeOut(bytes.data(), bytes.size()));
         buffer_.append(bytes);
         return true;
+    }
+
+    bool keepAttributesOf(const Path& original) override {
+        if (fd_ < 0 || failed_) return false;
+        return keepAttributesOfPath(fd_, original);
     }
 
     bool commit() override {
@@ -181,7 +211,12 @@ int openFile(const Path& file, int flags, mode_t mode = 0) {
 bool copyFile(const Path& from, const Path& to) {
     int in = openFile(from, O_RDONLY);
     if (in < 0) return false;
-    int out = openFile(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    int out = openFile(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
+    struct stat source {};
+    if (out >= 0 && (::fstat(in, &source) != 0 || !keepAttributes(out, source))) {
+        closeQuietly(out);
+        ::unlink(to.c_str());
+    }
     if (out < 0) {
         closeQuietly(in);
         return false;
@@ -229,8 +264,15 @@ std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
     return std::make_unique<FdInputStream>(fd);
 }
 
+std::unique_ptr<std::istream> RealFileSystem::openReadNoLink(const Path& file) {
+    // O_NOFOLLOW refuses a link at the name itself, also one planted after any check.
+    const int fd = openFile(file, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdInputStream>(fd);
+}
+
 std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
-    const int fd = openFile(file, openFlags(mode), 0666);
+    const int fd = openFile(file, openFlags(mode), kNewFileMode);
     if (fd < 0) return nullptr;
     return std::make_unique<FdOutputFile>(fd, mode == WriteMode::Append);
 }
@@ -299,8 +341,15 @@ Path RealFileSystem::resolveLinks(const Path& file) {
         }
         const Path target = std::filesystem::read_symlink(current, error);
         if (error) return current;
-        current =
-            (target.is_absolute() ? target : current.parent_path() / target).lexically_normal();
+        if (target.is_absolute()) {
+            current = target.lexically_normal();
+            continue;
+        }
+        // A relative target starts from the link's real directory, as the system resolves it:
+        // "..", taken after a linked directory, leads out of the directory linked to.
+        const Path directory = std::filesystem::canonical(current.parent_path(), error);
+        if (error) return current;
+        current = (directory / target).lexically_normal();
     }
     return file;  // a loop: opening the path itself fails as it should
 }

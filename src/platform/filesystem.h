@@ -22,7 +22,23 @@ class OutputFile {
     virtual bool write(std::string_view bytes) = 0;
     // Flushes the written bytes to the disk and closes the file.
     virtual bool commit() = 0;
+    // Before this file is renamed over `original`: gives it the owner, group and permission
+    // bits of `original`, so that a replaced file keeps who may read and write it. Where the
+    // owner cannot be kept (not running as root) it stays this process's, with the same bits,
+    // and the group bits are dropped when the group cannot be kept either. False when this file
+    // would end up with a permission `original` does not have. When `original` is not a
+    // regular file (missing, or a link), nothing is kept and the file keeps the mode it was
+    // made with, kNewFileMode.
+    virtual bool keepAttributesOf(const Path& original) {
+        (void)original;
+        return true;
+    }
 };
+
+// The permissions of a file the program makes where none was (and of a temporary before it
+// takes those of the file it replaces): the owner reads and writes, the group reads, others
+// nothing, since pfile.ini holds password codes. The umask may narrow it further.
+inline constexpr unsigned kNewFileMode = 0640;
 
 enum class WriteMode {
     Truncate,   // created when missing, emptied when present
@@ -37,6 +53,12 @@ class FileSystem {
     virtual ~FileSystem() = default;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<std::istream> openRead(const Path& file) = 0;
+    // The same, but a symbolic link at `file` counts as a file that cannot be opened: for a
+    // directory that is anyone's, where a link could lead to a file of someone else.
+    virtual std::unique_ptr<std::istream> openReadNoLink(const Path& file) {
+        if (resolveLinks(file) != file) return nullptr;
+        return openRead(file);
+    }
     // nullptr when the file cannot be opened (for CreateNew also when anything is there).
     virtual std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) = 0;
     virtual bool exists(const Path& file) = 0;
@@ -76,6 +98,7 @@ class FileSystem {
 class RealFileSystem final : public FileSystem {
   public:
     std::unique_ptr<std::istream> openRead(const Path& file) override;
+    std::unique_ptr<std::istream> openReadNoLink(const Path& file) override;
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override;
     bool exists(const Path& file) override;
     bool remove(const Path& file) override;

@@ -158,4 +158,16 @@ std::optional<std::string> utf8To1252(std::string_view utf8) {
     return out;
 }
 
+std::string utf8To1252Lossy(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::optional<char32_t> character = decodeUtf8(utf8, pos);
+        if (!character) ++pos;  // one "?" for each byte that starts no character
+        out.push_back(character ? byteOf1252(*character).value_or('?') : '?');
+    }
+    return out;
+}
+
 }  // namespace dw

@@ -33,5 +33,8 @@ std::string utf8From1252(std::string_view bytes);
 // UTF-8 as Windows-1252 bytes; nullopt when the text is not valid UTF-8 or holds a character
 // the code page cannot hold. Nothing is replaced silently, so callers can refuse such text.
 std::optional<std::string> utf8To1252(std::string_view utf8);
+// The same for showing text: each character the code page lacks, and each malformed byte,
+// becomes "?".
+std::string utf8To1252Lossy(std::string_view utf8);
 
 }  // namespace dw

@@ -124,8 +124,9 @@ std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Pa
     return lines;
 }
 
-std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
-    auto in = files.openRead(file);
+namespace {
+
+std::optional<std::string> readAll(std::unique_ptr<std::istream> in) {
     if (!in) return std::nullopt;
     // In blocks: a file of 100,000 users is read in a few dozen calls.
     std::string content;
@@ -135,6 +136,16 @@ std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
     }
     if (in->bad()) return std::nullopt;
     return content;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(FileSystem& files, const Path& file) {
+    return readAll(files.openRead(file));
+}
+
+std::optional<std::string> readWholeFileNoLink(FileSystem& files, const Path& file) {
+    return readAll(files.openReadNoLink(file));
 }
 
 std::vector<std::string_view> nonEmptyLines(std::string_view content) {

@@ -45,6 +45,8 @@ std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Pa
 
 // The whole content of `file` as bytes; nullopt when it cannot be opened or read to its end.
 std::optional<std::string> readWholeFile(FileSystem& files, const Path& file);
+// The same, refusing a symbolic link at `file` (see FileSystem::openReadNoLink).
+std::optional<std::string> readWholeFileNoLink(FileSystem& files, const Path& file);
 
 // The non-empty lines of `content` as the line reader gives them, in file order. A non-empty
 // line is a run of bytes holding neither CR nor LF, so no end rule is needed to find them.

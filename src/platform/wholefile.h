@@ -15,6 +15,11 @@ namespace dw {
 // read-only is never replaced.
 bool writeWholeFile(FileSystem& files, const Path& target, std::string_view content);
 
+// The same, but `name` itself is replaced and never followed: a symbolic link there is replaced
+// by the file, and nothing it leads to is touched. For a directory that is anyone's, such as a
+// backup disk.
+bool replaceWholeFileAt(FileSystem& files, const Path& name, std::string_view content);
+
 // The temporary file the writer uses beside `target`.
 Path wholeFileTemporary(const Path& target);
 

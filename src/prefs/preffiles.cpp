@@ -68,6 +68,10 @@ bool Preferences::writeFlag(PrefFile file, int value) {
     return writeContent(file, content);
 }
 
+bool Preferences::exists(PrefFile file) const {
+    return files_.exists(pathOf(file));
+}
+
 bool Preferences::writeLine(PrefFile file, std::string_view line) {
     std::string content(line);
     content += kLineEnd;

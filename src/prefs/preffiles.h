@@ -43,6 +43,8 @@ class Preferences {
     std::optional<std::string> readFirstLine(PrefFile file) const;
     // Every line, whole; nullopt when the file cannot be opened or read.
     std::optional<std::vector<std::string>> readLines(PrefFile file) const;
+    // Whether anything stands at the file's path.
+    bool exists(PrefFile file) const;
     // Both writers replace the whole file in one atomic step; false when the file could not
     // be written completely and flushed (it then keeps its old content).
     // Writes `value` in the printed-integer form.

@@ -19,8 +19,11 @@ bool hasNumericValueOne(const std::optional<std::string>& field) {
 bool readLockerEnabled(Preferences& prefs, Status& status) {
     std::optional<std::string> field = prefs.readFirstField(PrefFile::LockerEnabled);
     if (!field) {
+        // A file that is there but unreadable or empty is replaced, not created.
+        const FileOperation repair =
+            prefs.exists(PrefFile::LockerEnabled) ? FileOperation::Write : FileOperation::Create;
         if (!prefs.writeLine(PrefFile::LockerEnabled, "0")) {
-            status = Status::failure(InstallFile::LockerEnabled, FileOperation::Create);
+            status = Status::failure(InstallFile::LockerEnabled, repair);
             return false;
         }
         field = prefs.readFirstField(PrefFile::LockerEnabled);
@@ -46,11 +49,8 @@ LoadedPrefs LoadPreferences(Preferences& prefs) {
     return loaded;
 }
 
-WelcomeCheck checkWelcomeMessage(std::string_view message) {
-    if (message.find_first_of("\r\n") != std::string_view::npos) return WelcomeCheck::HasLineBreak;
-    // One byte is one character in Windows-1252.
-    if (message.size() > kMaxWelcomeLength) return WelcomeCheck::TooLong;
-    return WelcomeCheck::Fits;
+std::optional<FieldRefusal> settingsRefusal(const PrefSettings& settings) {
+    return refusalOf(Field::WelcomeMessage, settings.welcomeMessage);
 }
 
 Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,
@@ -73,11 +73,12 @@ Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& 
     }
     confirmOnDelete = std::to_string(confirm);
 
-    (void)logs.AppendLogLines(  // log writes are not reported
+    const bool logged = logs.AppendLogLines(
         LogFile::Admin,
         {settings.lockerEnabled ? logmsg::kDoorwardenEnabled : logmsg::kDoorwardenDisabled,
          settings.askForPassword ? logmsg::kAdminPasswordOn : logmsg::kAdminPasswordOff});
-    return Status::success();
+    // The four files stand either way; the caller tells that the log lines are missing.
+    return logged ? Status::success() : Status::successWithoutLog();
 }
 
 }  // namespace dw

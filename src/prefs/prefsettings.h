@@ -3,11 +3,13 @@
 // together with the two administration-log lines that record a Save. Windows-1252 bytes; no
 // window involved, so the command-line program uses the same two operations.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "logs/eventlogs.h"
 #include "prefs/preffiles.h"
+#include "userdb/fieldrules.h"
 #include "userdb/status.h"
 
 namespace dw {
@@ -23,7 +25,8 @@ struct PrefSettings {
 
 struct LoadedPrefs {
     PrefSettings settings;
-    // Success, or the boot.ini repair that failed: Create when the file could not be written,
+    // Success, or the boot.ini repair that failed: Create when a missing file could not be
+    // made, Write when one that is there could not be replaced,
     // Read when it was written but still reads as nothing. The locker then shows as disabled.
     Status status = Status::success();
 };
@@ -40,20 +43,18 @@ LoadedPrefs LoadPreferences(Preferences& prefs);
 // The most characters a welcome message may have.
 inline constexpr std::size_t kMaxWelcomeLength = 80;
 
-enum class WelcomeCheck {
-    Fits,
-    TooLong,       // more than kMaxWelcomeLength characters
-    HasLineBreak,  // a CR or LF would split the one-line file and hide the rest from readers
-};
-WelcomeCheck checkWelcomeMessage(std::string_view message);
+// Why `settings` cannot be saved, if it cannot: the welcome message breaks a rule of
+// fieldrules.h (too long, a control character). A message stored longer by another program is
+// refused too, whichever preference a Save changes.
+std::optional<FieldRefusal> settingsRefusal(const PrefSettings& settings);
 
 // Writes welcome.ini, boot.ini, prog.ini and delete.ini in this order, each replaced whole, the
 // flags in the printed-integer form; `confirmOnDelete` becomes "1" or "0" once delete.ini is
 // written. Then appends "   - Doorwarden was enabled/disabled" and "   - Administration
-// password turned on/off" to the administration log in one opening (a failed log write is not
-// reported, as for every log line). The first file that cannot be written stops the Save with
-// a Write failure naming it: the files before it stay written, no log line is written.
-// `settings.welcomeMessage` must pass checkWelcomeMessage().
+// password turned on/off" to the administration log in one opening; when they cannot be
+// written the Save stands, and the result is a success without log. The first file that cannot be
+// written stops the Save with a Write failure naming it: the files before it stay written, no log
+// line is written. `settings` must pass settingsRefusal().
 Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,
                        std::string& confirmOnDelete);
 

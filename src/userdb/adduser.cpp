@@ -23,8 +23,38 @@ Status placeLine(UserDatabase& database, UserFile file, const std::string& line,
 
 }  // namespace
 
+NewUserRefusal newUserRefusal(Field field, FieldRefusal refusal) {
+    const bool name = field != Field::Password;
+    switch (refusal) {
+        case FieldRefusal::Blank:
+            return NewUserRefusal::BlankName;
+        case FieldRefusal::TooLong:
+            return name ? NewUserRefusal::NameTooLong : NewUserRefusal::PasswordTooLong;
+        case FieldRefusal::ControlCharacter:
+            return name ? NewUserRefusal::NameHasControl : NewUserRefusal::PasswordHasNul;
+        case FieldRefusal::Separator:
+            return NewUserRefusal::NameHasSeparator;
+        case FieldRefusal::NotWindows1252:
+            break;
+    }
+    return name ? NewUserRefusal::NameNotWindows1252 : NewUserRefusal::PasswordNotWindows1252;
+}
+
+std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
+    if (const auto refusal = refusalOf(Field::UserName, user.name)) {
+        return newUserRefusal(Field::UserName, *refusal);
+    }
+    if (const auto refusal = refusalOf(Field::Password, user.password)) {
+        return newUserRefusal(Field::Password, *refusal);
+    }
+    return std::nullopt;
+}
+
 AddResult AddUser(UserDatabase& database, EventLogs& logs, const NewUser& user,
                   Placement placement) {
+    if (const auto refusal = checkNewUserFields(user)) {
+        return {AddOutcome::Refused, Status::success(), refusal};
+    }
     const auto names = database.readLines(UserFile::Names);
     if (!names) return failed(Status::failure(InstallFile::UserNames, FileOperation::Read));
     const bool exists = std::any_of(names->begin(), names->end(), [&](const std::string& line) {

@@ -15,11 +15,6 @@
 namespace dw {
 namespace {
 
-bool isControl(char byte) {
-    const auto b = static_cast<unsigned char>(byte);
-    return b < 0x20 || b == 0x7F;
-}
-
 // Refusals in batch order; usernams.ini is read once whatever the size of the batch.
 std::vector<BatchRefusal> refusalsOf(const std::vector<std::string>& existingNames,
                                      const std::vector<NewUser>& users) {
@@ -115,16 +110,6 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
 }
 
 }  // namespace
-
-std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
-    if (user.name.empty()) return NewUserRefusal::BlankName;
-    if (user.name.size() > kMaxUserNameLength) return NewUserRefusal::NameTooLong;
-    if (std::any_of(user.name.begin(), user.name.end(), isControl)) {
-        return NewUserRefusal::NameHasControl;
-    }
-    if (user.password.size() > kMaxPasswordLength) return NewUserRefusal::PasswordTooLong;
-    return std::nullopt;
-}
 
 std::optional<std::vector<BatchRefusal>> CheckNewUsers(const UserDatabase& database,
                                                        const std::vector<NewUser>& users) {

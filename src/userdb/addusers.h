@@ -15,21 +15,6 @@
 
 namespace dw {
 
-// The longest password the user editor's boxes take; the longest name is kMaxUserNameLength.
-inline constexpr std::size_t kMaxPasswordLength = 18;
-
-enum class NewUserRefusal {
-    BlankName,        // the name is exactly empty (a name of blanks is a name)
-    NameTooLong,      // more than kMaxUserNameLength characters
-    NameHasControl,   // a control character; a line end would split the user's lines
-    PasswordTooLong,  // more than kMaxPasswordLength characters
-    AlreadyExists,    // usernams.ini lists the name, case aside
-    RepeatedInBatch,  // an earlier user of the same batch has the name, case aside
-};
-
-// The refusal that needs no file, if any: blank, too long, control characters.
-std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user);
-
 struct BatchRefusal {
     std::size_t index;  // into the batch
     NewUserRefusal reason;

@@ -42,11 +42,10 @@ bool putBack(FileSystem& files, const InstallDir& dir, const std::vector<DataFil
 }
 
 // A copy on the disk replaces whatever has the file's name there. A link in its place is
-// replaced itself, never followed: a disk is anyone's, and a planted link must not lead the
-// backup into overwriting a file elsewhere on the machine.
+// replaced itself, never followed, not even for a moment: a disk is anyone's, and a planted
+// link must not lead the backup into overwriting a file elsewhere on the machine.
 bool writeCopy(FileSystem& files, const Path& target, std::string_view content) {
-    if (files.resolveLinks(target) != target && !files.remove(target)) return false;
-    return writeWholeFile(files, target, content);
+    return replaceWholeFileAt(files, target, content);
 }
 
 }  // namespace
@@ -72,6 +71,12 @@ std::string BackupDisk::display(InstallFile file) const {
 }
 
 TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk) {
+    // A directory is "something else" than a file; anything else there is no folder to write to.
+    if (!files.exists(disk.root) || !files.isSomethingElse(disk.root)) {
+        TransferResult result = failed(kBackupSet.front(), FileOperation::Write);
+        result.folderMissing = true;
+        return result;
+    }
     for (const InstallFile file : kBackupSet) {
         const auto content = readWholeFile(files, dataFileOf(dir, file));
         if (!content) return failed(file, FileOperation::Read);
@@ -86,7 +91,9 @@ TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const Back
     std::vector<std::string> fromDisk;
     std::vector<DataFileBefore> before;
     for (const InstallFile file : kBackupSet) {
-        auto content = readWholeFile(files, disk.fileOf(file));
+        // Never through a link: a disk is anyone's, and a link could lead to a file that only
+        // root may read, whose content would then land in the data directory.
+        auto content = readWholeFileNoLink(files, disk.fileOf(file));
         if (!content) return failed(file, FileOperation::Read);
         fromDisk.push_back(std::move(*content));
     }
@@ -100,17 +107,30 @@ TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const Back
     }
     for (std::size_t i = 0; i < kBackupSet.size(); ++i) {
         if (!writeWholeFile(files, dataFileOf(dir, kBackupSet[i]), fromDisk[i])) {
-            // The failed file itself may have been renamed before its directory failed to flush.
+            // The failed file itself needs putting back only if it changed: it may have been
+            // renamed before its directory failed to flush.
+            const auto now = readWholeFile(files, dataFileOf(dir, kBackupSet[i]));
+            const bool failedOneChanged = now != before[i].content;
             TransferResult result = failed(kBackupSet[i], FileOperation::Write);
-            result.dataPutBack = putBack(files, dir, before, i + 1);
+            result.dataPutBack = putBack(files, dir, before, failedOneChanged ? i + 1 : i);
             return result;
         }
     }
     return {};
 }
 
+std::string restoreFailureText(const TransferResult& result, const InstallDir& dir) {
+    if (result.status.operation() == FileOperation::Read) return {};
+    return failureText(
+        result.status, dir,
+        result.dataPutBack ? Consequence::NothingRestored : Consequence::RemainingNotMade);
+}
+
 std::string backupFailureText(const TransferResult& result, const InstallDir& dir,
                               const BackupDisk& disk) {
+    if (result.folderMissing) {
+        return "The folder " + disk.text + " does not exist.  The backup was not completed.";
+    }
     const InstallFile file = result.status.file();
     std::string text = "The file " + dir.display(result.status.failedFile()) + " ";
     text += failureVerb(result.status.operation());

@@ -46,6 +46,8 @@ struct [[nodiscard]] TransferResult {
     // Restore only: false when a data file already replaced could not be put back after a later
     // one failed, so that the data directory now mixes the disk's files and the old ones.
     bool dataPutBack = true;
+    // Backup only: the folder of the disk does not exist (or is no folder); nothing was written.
+    bool folderMissing = false;
 
     bool ok() const { return status.ok(); }
 };
@@ -62,6 +64,12 @@ TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const Backu
 // data files one by one with the whole-file writer; when one fails, the ones already replaced
 // get their previous contents back (a file that did not exist is removed again).
 TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk);
+
+// What a failed restore did to the data files, after the message that a copy failed: for a
+// data file that could not be replaced, that nothing was restored (every file was put back) or
+// that the rest was not (some could not be put back). Empty when the disk could not be read:
+// nothing was replaced then. `result` must be a failure.
+std::string restoreFailureText(const TransferResult& result, const InstallDir& dir);
 
 // The message for a failed backup, naming the data file and its copy on the disk, e.g. "The
 // file C:\DW\DATA\WELCOME.INI could not be opened, so it was not copied to A:\welcome.ini.  The

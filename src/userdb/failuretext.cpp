@@ -26,6 +26,10 @@ std::string_view consequenceSentence(Consequence consequence) {
             return "Doorwarden will now exit.";
         case Consequence::ChangesNotLogged:
             return "The changes were made but are not recorded in the administration log.";
+        case Consequence::NothingRestored:
+            return "Nothing was restored.";
+        case Consequence::OnlyRead:
+            return "";
     }
     return "Nothing was changed.";
 }
@@ -34,8 +38,11 @@ std::string failureText(const Status& status, const InstallDir& dir, Consequence
     std::string text = "The file " + dir.display(status.failedFile());
     text += ' ';
     text += failureVerb(status.operation());
-    text += ".  ";
-    text += consequenceSentence(consequence);
+    text += '.';
+    if (const std::string_view sentence = consequenceSentence(consequence); !sentence.empty()) {
+        text += "  ";
+        text += sentence;
+    }
     return text;
 }
 

@@ -27,15 +27,16 @@ Path companion(const Path& target, std::string_view lowerExtension) {
 // when a write failed or `in` could not be read whole.
 using ContentWriter = std::function<bool(std::istream* in, OutputFile& out)>;
 
-// Writes the new content into `temporary` and flushes it to the disk.
-bool writeTemporary(FileSystem& files, std::istream* in, const Path& temporary,
+// Writes the new content into `temporary`, gives it the owner and mode of `target`, and
+// flushes it to the disk.
+bool writeTemporary(FileSystem& files, std::istream* in, const Path& temporary, const Path& target,
                     const ContentWriter& writeContent) {
     // A leftover X.tmp goes first, and the new one is made afresh: whatever stood there, a link
     // included, is never written through.
     if (!files.remove(temporary)) return false;
     auto out = files.openWrite(temporary, WriteMode::CreateNew);
     if (!out) return false;
-    const bool written = writeContent(in, *out);
+    const bool written = writeContent(in, *out) && out->keepAttributesOf(target);
     return out->commit() && written;
 }
 
@@ -68,7 +69,7 @@ bool replaceSafely(FileSystem& files, const Path& requested, WhenMissing whenMis
         files.remove(nextPrevious);
         return false;
     };
-    if (!writeTemporary(files, in.get(), temporary, writeContent)) return giveUp();
+    if (!writeTemporary(files, in.get(), temporary, target, writeContent)) return giveUp();
     in.reset();
 
     // A file that did not exist leaves no previous generation: X.old stays as it was. The new

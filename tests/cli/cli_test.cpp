@@ -90,9 +90,9 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
           {InstallFile::MustChange, crlf({"carol"})},
           {InstallFile::Repair, crlf({"BOB", "carol"})},
           {InstallFile::AdminLog, addedToLog("carol")}}},
-        {"add stores UTF-8 as Windows-1252, empty password",
+        {"add stores UTF-8 as Windows-1252, an empty line is an empty password",
          {"add", "\xC3\x89mile"},
-         "",
+         "\n",
          0,
          "",
          "",
@@ -102,6 +102,13 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
                                          "0"})},
           {InstallFile::CanChange, crlf({"Bob", "\xC9mile"})},
           {InstallFile::AdminLog, addedToLog("\xC9mile")}}},
+        {"add refuses standard input without a password line",
+         {"add", "carol"},
+         "",
+         1,
+         "",
+         "doorwarden: No password was given: standard input ended before its first line.\n",
+         {}},
         {"add refuses a user in another case",
          {"add", "BOB"},
          "x\n",
@@ -308,7 +315,8 @@ TEST(CliTest, ImportLeavesWhatAddingOneByOneLeaves) {
     CliFixture oneByOne;
     writeStart(oneByOne);
     ASSERT_EQ(oneByOne.run({"add", "carol", "--admin", "--must-change"}, "abc\n").status, 0);
-    ASSERT_EQ(oneByOne.run({"add", "dora", "--disabled", "--no-change", "--repair"}, "").status, 0);
+    ASSERT_EQ(oneByOne.run({"add", "dora", "--disabled", "--no-change", "--repair"}, "\n").status,
+              0);
     ASSERT_EQ(oneByOne.run({"add", "bobby"}, "p w\n").status, 0);
     CliFixture imported;
     writeStart(imported);
@@ -461,7 +469,7 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, "doorwarden: You can only have one copy open at a time.\n");
     }
-    EXPECT_EQ(f.run({"add", "carol"}).status, 0);  // the program has ended
+    EXPECT_EQ(f.run({"add", "carol"}, "pw\n").status, 0);  // the program has ended
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "Bob", "carol"}));
 
     CliFixture unguarded;

@@ -87,7 +87,7 @@ TEST(LoadPreferencesTest, TheWelcomeMessageIsTheWholeFirstLine) {
 }
 
 // A boot.ini that cannot be replaced (a directory stands in its place) is reported once.
-TEST(LoadPreferencesTest, ABootIniThatCannotBeCreatedIsReportedWithoutRetrying) {
+TEST(LoadPreferencesTest, ABootIniThatCannotBeReplacedIsReportedWithoutRetrying) {
     PrefsFixture<RealFileSystem> f;
     std::filesystem::create_directory(f.install.root() / "data" / "boot.ini");
     f.install.write(InstallFile::AskForPassword, " 1 \r\n");
@@ -96,7 +96,7 @@ TEST(LoadPreferencesTest, ABootIniThatCannotBeCreatedIsReportedWithoutRetrying) 
     const LoadedPrefs loaded = LoadPreferences(f.prefs);
     ASSERT_FALSE(loaded.status.ok());
     EXPECT_EQ(loaded.status.file(), InstallFile::LockerEnabled);
-    EXPECT_EQ(loaded.status.operation(), FileOperation::Create);
+    EXPECT_EQ(loaded.status.operation(), FileOperation::Write);  // it is there: not created
     EXPECT_FALSE(loaded.settings.lockerEnabled);
     // The other values are read all the same.
     EXPECT_EQ(loaded.settings, (PrefSettings{"hi", false, true, true}));
@@ -126,16 +126,18 @@ TEST(LoadPreferencesTest, ABootIniStillUnreadableAfterItsRepairIsReadOnceMoreOnl
     EXPECT_EQ(f.install.read(InstallFile::LockerEnabled), "0\r\n");
 }
 
-TEST(CheckWelcomeMessageTest, LimitsLengthAndRefusesLineBreaks) {
-    const std::pair<std::string, WelcomeCheck> cases[] = {
-        {"", WelcomeCheck::Fits},
-        {std::string(80, '\xE9'), WelcomeCheck::Fits},
-        {std::string(81, 'x'), WelcomeCheck::TooLong},
-        {"Hello,\r world", WelcomeCheck::HasLineBreak},
-        {"Hello\n", WelcomeCheck::HasLineBreak},
+TEST(CheckWelcomeMessageTest, LimitsLengthAndRefusesControlCharacters) {
+    const std::pair<std::string, std::optional<FieldRefusal>> cases[] = {
+        {"", std::nullopt},
+        {std::string(80, '\xE9'), std::nullopt},
+        {std::string(81, 'x'), FieldRefusal::TooLong},
+        {"Hello,\r world", FieldRefusal::ControlCharacter},
+        {"Hello\n", FieldRefusal::ControlCharacter},
+        {"Hello \x1B[2Jworld", FieldRefusal::ControlCharacter},
+        {"Tab\there", FieldRefusal::ControlCharacter},
     };
     for (const auto& [message, expected] : cases) {
-        EXPECT_EQ(checkWelcomeMessage(message), expected) << message;
+        EXPECT_EQ(settingsRefusal(PrefSettings{message, false, false, false}), expected) << message;
     }
 }
 

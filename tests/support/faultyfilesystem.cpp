@@ -24,6 +24,10 @@ class FaultyOutputFile final : public OutputFile {
         return real_ && real_->commit();
     }
 
+    bool keepAttributesOf(const Path& original) override {
+        return real_ && real_->keepAttributesOf(original);
+    }
+
   private:
     std::unique_ptr<OutputFile> real_;
     FaultyFileSystem& owner_;

@@ -102,15 +102,20 @@ TEST(AddUsersTest, RefusesEveryBadUserAndThenAddsNone) {
         {"pw", "nineteen-characters", Rights{}},
         {"ANN", "", Rights{}},
         {"Good", "", Rights{}},
-        {"   ", "", Rights{}},  // blanks are a name
+        {"   ", "", Rights{}},                      // blanks are a name
+        {"Mu\xB5x", "", Rights{}},                  // would read as MU's password line
+        {"nul", std::string("p\0w", 3), Rights{}},  // would be stored as "pw"
+        {"esc\x1B", "", Rights{}},
     };
     const auto before = filesAndLog(f.install);
     const AddUsersResult result = AddUsers(f.db, f.logs, users);
     ASSERT_TRUE(result.status.ok());
     const std::vector<std::pair<std::size_t, NewUserRefusal>> expected = {
-        {1, NewUserRefusal::BlankName},      {2, NewUserRefusal::NameTooLong},
-        {4, NewUserRefusal::NameHasControl}, {5, NewUserRefusal::PasswordTooLong},
-        {6, NewUserRefusal::AlreadyExists},  {7, NewUserRefusal::RepeatedInBatch},
+        {1, NewUserRefusal::BlankName},        {2, NewUserRefusal::NameTooLong},
+        {4, NewUserRefusal::NameHasControl},   {5, NewUserRefusal::PasswordTooLong},
+        {6, NewUserRefusal::AlreadyExists},    {7, NewUserRefusal::RepeatedInBatch},
+        {9, NewUserRefusal::NameHasSeparator}, {10, NewUserRefusal::PasswordHasNul},
+        {11, NewUserRefusal::NameHasControl},
     };
     ASSERT_EQ(result.refusals.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

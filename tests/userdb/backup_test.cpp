@@ -129,7 +129,7 @@ TEST(Backup, StopsAtAMissingDataFileWithTheFilesBeforeItOnTheDisk) {
                   f.disk.display(InstallFile::Welcome) + ".  The backup was not completed.");
 }
 
-TEST(Backup, ToADiskThatCannotBeWrittenFailsOnTheFirstFileNamingItsTarget) {
+TEST(Backup, ToAFolderThatIsNotThereFailsNamingTheFolder) {
     BackupFixture<RealFileSystem> f;
     const BackupDisk gone{f.disk.root / "no such directory", "F:"};
 
@@ -138,10 +138,10 @@ TEST(Backup, ToADiskThatCannotBeWrittenFailsOnTheFirstFileNamingItsTarget) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.status.file(), InstallFile::AskForPassword);
     EXPECT_EQ(result.status.operation(), FileOperation::Write);
+    EXPECT_TRUE(result.folderMissing);
     EXPECT_EQ(backupFailureText(result, f.install.dir(), gone),
-              "The file " + f.install.dir().display(messagePath(InstallFile::AskForPassword)) +
-                  " " + std::string(failureVerb(FileOperation::Write)) + " to " +
-                  gone.display(InstallFile::AskForPassword) + ".  The backup was not completed.");
+              "The folder F: does not exist.  The backup was not completed.");
+    EXPECT_FALSE(std::filesystem::exists(gone.root));
 }
 
 TEST(Backup, ReplacesALinkOnTheDiskInsteadOfWritingThroughIt) {

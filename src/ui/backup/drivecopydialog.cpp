@@ -9,6 +9,7 @@
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
+#include "userdb/fieldrules.h"
 
 namespace dw {
 namespace {
@@ -36,8 +37,10 @@ DriveCopyDialog::DriveCopyDialog(Platform& platform, Session& session, MainWindo
     setFont(msSansSerif(8));
     setFixedSize(twipsSize(kWidth, kHeight));
     buildControls(captions);
-    new DialogKeys(
+    // Enter in the open drive list only chooses a drive; the action waits for its own Enter.
+    auto* keys = new DialogKeys(
         *this, [this] { runAction(); }, [this] { unload(); });
+    keys->letEnterChooseInOpenLists();
 }
 
 void DriveCopyDialog::buildControls(const Captions& captions) {
@@ -101,7 +104,7 @@ void DriveCopyDialog::Form_Unload() {
 std::optional<BackupDisk> DriveCopyDialog::selectedDisk() const {
     const QString root = drive1_->selectedRoot();
     // Never the working directory, which an empty path would stand for.
-    if (root.isEmpty()) return std::nullopt;
+    if (backupFolderRefusal(root.toStdString())) return std::nullopt;
     // A letter and a colon alone name the drive's current directory; the backup goes to its root.
     const bool driveLetter = root.size() == 2 && root[1] == QLatin1Char(':');
     const QString directory = driveLetter ? root + QLatin1Char('/') : root;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QStorageInfo>
 #include <algorithm>
+#include <utility>
 
 namespace dw {
 namespace {
@@ -107,11 +108,30 @@ QString DriveList::selectedRoot() const {
 
 // "Other folder..." asks for a folder and lists it as an entry of its own; cancelling it goes
 // back to the entry chosen before.
+void DriveList::showPopup() {
+    chosenFromOpenList_ = true;
+    QComboBox::showPopup();
+}
+
+void DriveList::keyPressEvent(QKeyEvent* event) {
+    chosenFromOpenList_ = false;  // arrows, Home, End and letters in the closed list
+    QComboBox::keyPressEvent(event);
+}
+
+void DriveList::wheelEvent(QWheelEvent* event) {
+    chosenFromOpenList_ = false;
+    QComboBox::wheelEvent(event);
+}
+
 void DriveList::entryChosen(int index) {
+    const bool fromOpenList = std::exchange(chosenFromOpenList_, false);
     if (index != otherFolderIndex()) {
         lastVolumeIndex_ = index;
         return;
     }
+    // Passing over "Other folder..." in the closed list leaves it selected, with no folder:
+    // nothing is copied until a folder is picked from the open list.
+    if (!fromOpenList) return;
     const QString folder = drives_.chooseFolder(window());
     if (folder.isEmpty()) {
         setCurrentIndex(lastVolumeIndex_);

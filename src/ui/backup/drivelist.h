@@ -46,12 +46,21 @@ class DriveList : public QComboBox {
 
     static QString entryText(const BackupVolume& volume);
 
+    void showPopup() override;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
     void entryChosen(int index);
     int otherFolderIndex() const { return count() - 1; }
 
     BackupDrives& drives_;
     int lastVolumeIndex_ = -1;  // the selection before "Other folder..." was chosen
+    // Whether the entry being chosen comes from the open list (a click, or Enter there), the
+    // only way that opens the folder picker; moving through the closed list never does.
+    bool chosenFromOpenList_ = false;
 };
 
 }  // namespace dw

@@ -30,10 +30,9 @@ void restoreForm::restore_click() {
         platform_.messages.warn(
             QStringLiteral("An error occurred while trying to copy a file.  Make sure you have "
                            "inserted a Doorwarden Restore Disk."));
-        if (!result.dataPutBack) {
-            // Some data files now come from the disk and some do not.
-            platform_.messages.warn(fromCp1252(
-                failureText(result.status, session_.installDir, Consequence::RemainingNotMade)));
+        if (const std::string what = restoreFailureText(result, session_.installDir);
+            !what.empty()) {
+            platform_.messages.warn(fromCp1252(what));
         }
         return;
     }

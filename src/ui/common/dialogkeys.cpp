@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace dw {
 
@@ -28,6 +29,13 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!enter && key != Qt::Key_Escape) return QObject::eventFilter(watched, event);
+    // An open list is a window of its own; its Enter can pass by here again once the list has
+    // chosen and closed, so the window it comes from decides, not whether a list is open now.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const bool fromList = anyDropDownOpen() || (widget != nullptr && widget->window() != &dialog_);
+    if (enter && enterChoosesInOpenLists_ && fromList) {
+        return QObject::eventFilter(watched, event);  // the list chooses and closes itself
+    }
     closeDropDowns();
     if (enter) {
         onEnter_();
@@ -49,6 +57,12 @@ bool DialogKeys::clickAtOnce(QObject* watched, QEvent* event) {
     }
     button->click();
     return true;
+}
+
+bool DialogKeys::anyDropDownOpen() const {
+    const auto combos = dialog_.findChildren<QComboBox*>();
+    return std::any_of(combos.begin(), combos.end(),
+                       [](QComboBox* combo) { return combo->view()->isVisible(); });
 }
 
 void DialogKeys::closeDropDowns() {

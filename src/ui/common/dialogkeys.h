@@ -16,16 +16,22 @@ class DialogKeys : public QObject {
     // Watches `dialog` and every control it holds now; the object lives as long as the dialog.
     DialogKeys(QWidget& dialog, std::function<void()> onEnter, std::function<void()> onEscape);
 
+    // From now on Enter in an open drop-down list only chooses the highlighted entry, as a click
+    // would, and closes the list; the dialog's Enter command waits for an Enter of its own.
+    void letEnterChooseInOpenLists() { enterChoosesInOpenLists_ = true; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool clickAtOnce(QObject* watched, QEvent* event);
     void closeDropDowns();
+    bool anyDropDownOpen() const;
 
     QWidget& dialog_;
     std::function<void()> onEnter_;
     std::function<void()> onEscape_;
+    bool enterChoosesInOpenLists_ = false;
 };
 
 }  // namespace dw

@@ -117,6 +117,9 @@ bool newUserForm::addUser(Placement placement) {
         case AddOutcome::Added:
             if (!result.status.logWritten()) editor::reportLogFailure(platform_, session_);
             return true;
+        case AddOutcome::Refused:  // the checks above let through nothing the files refuse
+            editor::reportRefusal(platform_, result.refusal.value_or(NewUserRefusal::BlankName));
+            return false;
         case AddOutcome::AlreadyExists:
             platform_.messages.warn(
                 QStringLiteral("That user already exists.  Please user another name."),

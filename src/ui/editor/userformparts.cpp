@@ -59,10 +59,6 @@ QCheckBox* addCheckRow(QGroupBox& frame, int row, const char* objectName, const 
     return box;
 }
 
-bool isControlCharacter(QChar c) {
-    return c.category() == QChar::Other_Control;  // C0, DEL and C1, line breaks included
-}
-
 }  // namespace
 
 UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips) {
@@ -136,38 +132,82 @@ void returnToMainWindow(QDialog& dialog, MainWindowLink& mainWindow) {
     mainWindow.returnFromDialog();
 }
 
-std::optional<QString> whyNameCannotBeStored(const QString& name) {
-    if (std::any_of(name.begin(), name.end(), isControlCharacter)) {
-        return QStringLiteral(
-            "A user name cannot contain a line break, a tab or any other control character.  "
-            "Please type the name again.");
+QString refusalMessage(Field field, FieldRefusal refusal) {
+    if (field == Field::Password) {
+        switch (refusal) {
+            case FieldRefusal::TooLong:
+                return QStringLiteral(
+                    "A password can be at most 18 characters long.  Please shorten it.");
+            case FieldRefusal::ControlCharacter:
+                return QStringLiteral(
+                    "A password cannot contain the NUL character.  Please type the password "
+                    "again.");
+            default:
+                return QStringLiteral(
+                    "The password contains a character that cannot be stored.  Please use only "
+                    "characters of the Windows-1252 character set.");
+        }
     }
-    if (name.contains(QChar(0x00B5))) {
-        return QStringLiteral(
-            "A user name cannot contain the character \u00B5, which separates the name from the "
-            "password in the password file.  Please choose another name.");
+    switch (refusal) {
+        case FieldRefusal::Blank:
+            return QStringLiteral("Can't create a blank user.");
+        case FieldRefusal::TooLong:
+            return QStringLiteral(
+                "A user name can be at most 18 characters long.  Please shorten it.");
+        case FieldRefusal::ControlCharacter:
+            return QStringLiteral(
+                "A user name cannot contain a line break, a tab or any other control character.  "
+                "Please type the name again.");
+        case FieldRefusal::Separator:
+            return QStringLiteral(
+                "A user name cannot contain the character \u00B5, which separates the name from "
+                "the password in the password file.  Please choose another name.");
+        case FieldRefusal::NotWindows1252:
+            break;
     }
-    if (!toCp1252(name)) {
-        return QStringLiteral(
-            "A user name can only contain characters of the Windows-1252 character set.  Please "
-            "choose another name.");
+    return QStringLiteral(
+        "A user name can only contain characters of the Windows-1252 character set.  Please "
+        "choose another name.");
+}
+
+void reportRefusal(Platform& platform, NewUserRefusal refusal) {
+    const auto warnAbout = [&](Field field, FieldRefusal reason) {
+        platform.messages.warn(refusalMessage(field, reason), field == Field::Password
+                                                                  ? kInvalidPasswordTitle
+                                                                  : kInvalidNameTitle);
+    };
+    switch (refusal) {
+        case NewUserRefusal::BlankName:
+            return warnAbout(Field::UserName, FieldRefusal::Blank);
+        case NewUserRefusal::NameTooLong:
+            return warnAbout(Field::UserName, FieldRefusal::TooLong);
+        case NewUserRefusal::NameHasControl:
+            return warnAbout(Field::UserName, FieldRefusal::ControlCharacter);
+        case NewUserRefusal::NameHasSeparator:
+            return warnAbout(Field::UserName, FieldRefusal::Separator);
+        case NewUserRefusal::PasswordTooLong:
+            return warnAbout(Field::Password, FieldRefusal::TooLong);
+        case NewUserRefusal::PasswordHasNul:
+            return warnAbout(Field::Password, FieldRefusal::ControlCharacter);
+        case NewUserRefusal::PasswordNotWindows1252:
+            return warnAbout(Field::Password, FieldRefusal::NotWindows1252);
+        default:
+            return warnAbout(Field::UserName, FieldRefusal::NotWindows1252);
     }
-    return std::nullopt;
 }
 
 bool acceptName(Platform& platform, const QString& name) {
-    const std::optional<QString> problem = whyNameCannotBeStored(name);
-    if (!problem) return true;
-    platform.messages.warn(*problem, kInvalidNameTitle);
+    const CheckedField checked = checkField(Field::UserName, name.toStdString());
+    if (checked.ok()) return true;
+    platform.messages.warn(refusalMessage(Field::UserName, *checked.refusal), kInvalidNameTitle);
     return false;
 }
 
 bool acceptPassword(Platform& platform, const QString& password) {
-    if (toCp1252(password)) return true;
-    platform.messages.warn(
-        QStringLiteral("The password contains a character that cannot be stored.  Please use only "
-                       "characters of the Windows-1252 character set."),
-        kInvalidPasswordTitle);
+    const CheckedField checked = checkField(Field::Password, password.toStdString());
+    if (checked.ok()) return true;
+    platform.messages.warn(refusalMessage(Field::Password, *checked.refusal),
+                           kInvalidPasswordTitle);
     return false;
 }
 

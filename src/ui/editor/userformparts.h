@@ -4,13 +4,14 @@
 // window, and the tests a name or a password must pass before it reaches the files.
 
 #include <QString>
-#include <optional>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/mainwindowlink.h"
+#include "userdb/adduser.h"
 #include "userdb/failuretext.h"
+#include "userdb/fieldrules.h"
 #include "userdb/status.h"
 #include "userdb/userrights.h"
 
@@ -81,9 +82,11 @@ void fixDialogSize(QDialog& dialog);
 // and reloaded.
 void returnToMainWindow(QDialog& dialog, MainWindowLink& mainWindow);
 
-// Why `name` cannot be written as a user name, or nullopt when it can. The files hold one name
-// a line, a password line splits at the separator, and every file is Windows-1252.
-std::optional<QString> whyNameCannotBeStored(const QString& name);
+// The message for a name or password the data side refuses (fieldrules.h).
+QString refusalMessage(Field field, FieldRefusal refusal);
+
+// The message for a name or password refused on its way into the files (adduser.h).
+void reportRefusal(Platform& platform, NewUserRefusal refusal);
 
 // Refusals shown by both dialogs. Each returns false after telling the administrator, so a
 // caller can write `if (!check(...)) return;`.

@@ -22,20 +22,27 @@ const QString kWelcomeTip =
     QStringLiteral("This is the message that each user is welcomed with at startup.");
 const QString kInvalidWelcomeTitle = QStringLiteral("Invalid Welcome Message");
 
-QString whyWelcomeCannotBeStored(WelcomeCheck check) {
-    switch (check) {
-        case WelcomeCheck::Fits:
-            break;
-        case WelcomeCheck::TooLong:
+QString whyWelcomeCannotBeStored(FieldRefusal refusal, const QString& message) {
+    switch (refusal) {
+        case FieldRefusal::TooLong:
             return QStringLiteral(
                 "The welcome message can be at most 80 characters long.  Please "
                 "shorten it.");
-        case WelcomeCheck::HasLineBreak:
+        case FieldRefusal::ControlCharacter:
+            if (message.contains(QLatin1Char('\r')) || message.contains(QLatin1Char('\n'))) {
+                return QStringLiteral(
+                    "The welcome message must be a single line.  Please remove the "
+                    "line break.");
+            }
             return QStringLiteral(
-                "The welcome message must be a single line.  Please remove the "
-                "line break.");
+                "The welcome message cannot contain a tab or any other control character.  "
+                "Please remove it.");
+        default:
+            break;
     }
-    return {};
+    return QStringLiteral(
+        "The welcome message can only contain characters of the Windows-1252 character set.  "
+        "Please change the message.");
 }
 
 }  // namespace
@@ -145,21 +152,15 @@ void progOpsForm::cancelButton_click() {
 }
 
 std::optional<PrefSettings> progOpsForm::settingsShown() {
-    const std::optional<std::string> welcome = toCp1252(welcomeMsg_->text());
-    if (!welcome) {
-        platform_.messages.warn(
-            QStringLiteral("The welcome message can only contain characters of the "
-                           "Windows-1252 character set.  Please change the message."),
-            kInvalidWelcomeTitle);
+    const QString typed = welcomeMsg_->text();
+    const CheckedField welcome = checkField(Field::WelcomeMessage, typed.toStdString());
+    if (!welcome.ok()) {
+        platform_.messages.warn(whyWelcomeCannotBeStored(*welcome.refusal, typed),
+                                kInvalidWelcomeTitle);
         return std::nullopt;
     }
-    if (const QString problem = whyWelcomeCannotBeStored(checkWelcomeMessage(*welcome));
-        !problem.isEmpty()) {
-        platform_.messages.warn(problem, kInvalidWelcomeTitle);
-        return std::nullopt;
-    }
-    return PrefSettings{*welcome, enableDoorwarden_->isChecked(), askForAdminPass_->isChecked(),
-                        confirmDel_->isChecked()};
+    return PrefSettings{welcome.text1252, enableDoorwarden_->isChecked(),
+                        askForAdminPass_->isChecked(), confirmDel_->isChecked()};
 }
 
 void progOpsForm::saveButton_click() {
@@ -178,6 +179,9 @@ void progOpsForm::saveButton_click() {
                                             : Consequence::RemainingNotMade;
         platform_.messages.warn(fromCp1252(failureText(status, session_.installDir, consequence)));
         return;
+    }
+    if (!status.logWritten()) {
+        platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
     }
     hide();  // stays loaded: the next showing shows these values without reading the files
     mainWindow_.returnFromDialog();

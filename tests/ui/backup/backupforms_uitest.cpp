@@ -2,6 +2,7 @@
 // "disk" is a scratch directory, with the files compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -110,6 +111,14 @@ class BackupFormsTest : public ::testing::Test {
                                              : fake.messages.shown().back().icon;
     }
     static QComboBox* driveList(QWidget& dialog) { return control<QComboBox>(dialog, "Drive1"); }
+    // Opens the list, highlights entry `row` and presses Enter there, as the keyboard does.
+    static void chooseFromOpenList(QComboBox* list, int row) {
+        list->showPopup();
+        ASSERT_TRUE(list->view()->isVisible());
+        list->view()->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        EXPECT_FALSE(list->view()->isVisible());
+    }
 
     TempInstall install;
     TempInstall diskHolder;
@@ -241,12 +250,12 @@ TEST_F(BackupFormsTest, OtherFolderBacksUpToThePickedDirectoryOrGoesBackWhenCanc
     auto dialog = open<backupForm>();
     QComboBox* list = driveList(*dialog);
 
-    QTest::keyClick(list, Qt::Key_End);  // "Other folder...", cancelled
+    chooseFromOpenList(list, list->count() - 1);  // "Other folder...", cancelled
     EXPECT_EQ(drives.foldersAsked, 1);
     EXPECT_EQ(list->currentIndex(), 0);
 
     drives.pickedFolder = qtPath(folder);
-    QTest::keyClick(list, Qt::Key_End);
+    chooseFromOpenList(list, list->count() - 1);
     EXPECT_EQ(list->currentText(), QDir::toNativeSeparators(qtPath(folder)));
     EXPECT_EQ(list->itemText(list->count() - 1), QStringLiteral("Other folder..."));
 
@@ -255,6 +264,54 @@ TEST_F(BackupFormsTest, OtherFolderBacksUpToThePickedDirectoryOrGoesBackWhenCanc
     fake.messages.verifyAllShown();
     EXPECT_EQ(diskHolder.read("picked/prog.ini"), contentOf(InstallFile::AskForPassword, "data"));
     EXPECT_FALSE(diskHolder.exists("usb/prog.ini"));
+}
+
+// Choosing in the drive list never runs the action: Enter in the open list only chooses, a
+// cancelled folder pick goes back to the entry before, and the closed list opens no picker.
+TEST_F(BackupFormsTest, ChoosingADriveNeverBacksUpOrRestoresByItself) {
+    const auto folder = diskHolder.root() / "picked";
+    std::filesystem::create_directories(folder);
+    putOnDisk("disk");
+    struct Case {
+        const char* what;
+        bool restore;
+        QString picked;  // empty: the picker is cancelled
+    };
+    const Case cases[] = {
+        {"backup, pick cancelled", false, QString()},
+        {"restore, pick cancelled", true, QString()},
+        {"backup, folder picked", false, qtPath(folder)},
+        {"restore, folder picked", true, qtPath(folder)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot();
+        drives.foldersAsked = 0;
+        drives.pickedFolder = c.picked;
+        std::unique_ptr<DriveCopyDialog> dialog;
+        if (c.restore) {
+            dialog = open<restoreForm>();
+        } else {
+            dialog = open<backupForm>();
+        }
+        QComboBox* list = driveList(*dialog);
+        const int otherFolder = list->count() - 1;
+
+        // Moving onto "Other folder..." in the closed list opens nothing.
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(drives.foldersAsked, 0);
+        QTest::keyClick(list, Qt::Key_Home);
+
+        chooseFromOpenList(list, otherFolder);
+        EXPECT_EQ(drives.foldersAsked, 1);
+        EXPECT_EQ(list->currentIndex(), c.picked.isEmpty() ? 0 : otherFolder);
+        EXPECT_TRUE(fake.messages.shown().empty());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(fake.programEnd.ended());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        dialog->close();
+    }
 }
 
 TEST_F(BackupFormsTest, WithNoDriveSelectedNothingIsCopiedAnywhere) {
@@ -333,6 +390,34 @@ TEST_F(BackupFormsTest, ARestoreThatCannotPutBackWhatItReplacedSaysWhichFileFail
     fake.messages.verifyAllShown();
     EXPECT_FALSE(fake.programEnd.ended());
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// A data directory where pfile.ini alone cannot be replaced: the six files before it are put
+// back, so nothing was restored, and the message says just that.
+class PasswordFileCannotBeReplaced final : public ForwardingFileSystem {
+  public:
+    bool rename(const Path& from, const Path& to) override {
+        return to.filename() != "pfile.ini" && ForwardingFileSystem::rename(from, to);
+    }
+};
+
+TEST_F(BackupFormsTest, ARestoreThatPutEverythingBackSaysOnceThatNothingWasRestored) {
+    putOnDisk("disk");
+    const auto before = snapshot();
+    PasswordFileCannotBeReplaced files;
+    Platform platform = fake.withFiles(files);
+    auto dialog = std::make_unique<restoreForm>(platform, session, mainWindow,
+                                                std::make_unique<FakeBackupDrives>(drives));
+    dialog->show();
+    fake.messages.expect(kApplicationTitle, kRestoreError);
+    fake.messages.expect(
+        kApplicationTitle,
+        fromCp1252(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write),
+                               install.dir(), Consequence::NothingRestored)));
+    click(*dialog, "restore");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(fake.programEnd.ended());
 }
 
 TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {

@@ -133,12 +133,13 @@ TEST_F(ProgOpsFormTest, LoadShowsWhatEachFileSays) {
     EXPECT_EQ(adminLog(), "");
 }
 
-TEST_F(ProgOpsFormTest, ABootIniThatCannotBeCreatedIsReportedOnceAndShowsUnchecked) {
+// Something stands at boot.ini that cannot be replaced: it is not written, rather than created.
+TEST_F(ProgOpsFormTest, ABootIniThatCannotBeReplacedIsReportedOnceAndShowsUnchecked) {
     install.remove(InstallFile::LockerEnabled);
     std::filesystem::create_directory(install.root() / "data" / "boot.ini");
     fake.messages.expect(
         kApplicationTitle,
-        fromCp1252(failureText(Status::failure(InstallFile::LockerEnabled, FileOperation::Create),
+        fromCp1252(failureText(Status::failure(InstallFile::LockerEnabled, FileOperation::Write),
                                session.installDir, Consequence::NothingChanged)));
     open();
     fake.messages.verifyAllShown();

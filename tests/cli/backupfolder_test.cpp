@@ -1,0 +1,85 @@
+// The folder of backup and restore, as the command line takes it: the same rule as the dialogs
+// (any name but an empty one), and a message that names a folder that is not there.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli.h"
+#include "cli/clifixture.h"
+
+namespace dw {
+namespace {
+
+using test::CliFixture;
+using test::crlf;
+
+void writeTenFiles(const CliFixture& f) {
+    f.install.write(InstallFile::UserNames, crlf({"ann"}));
+    f.install.write(InstallFile::Passwords, crlf({"ANN\xB5"
+                                                  "0"}));
+    for (InstallFile file : {InstallFile::Admins, InstallFile::Disabled, InstallFile::CanChange,
+                             InstallFile::MustChange, InstallFile::Repair}) {
+        f.install.write(file, "");
+    }
+    f.install.write(InstallFile::AskForPassword, " 1 \r\n");
+    f.install.write(InstallFile::LockerEnabled, "0\r\n");
+    f.install.write(InstallFile::Welcome, "Hi\r\n");
+    f.install.write(InstallFile::ConfirmDelete, " 1 \r\n");
+}
+
+// Runs in a working directory of its own, so that a copy written there would show.
+class BackupFolderTest : public ::testing::Test {
+  protected:
+    BackupFolderTest() : previous_(std::filesystem::current_path()) {
+        writeTenFiles(f);
+        std::filesystem::create_directory(workingDirectory());
+        std::filesystem::current_path(workingDirectory());
+    }
+    ~BackupFolderTest() override { std::filesystem::current_path(previous_); }
+    std::filesystem::path workingDirectory() const { return f.install.root() / "cwd"; }
+
+    CliFixture f;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(BackupFolderTest, TheFolderIsCheckedAsTheDialogsCheckIt) {
+    const std::string missing = (f.install.root() / "nowhere").string();
+    const std::string foreign = (f.install.root() / "disk-\xE5\x90\x8D").string();
+    std::filesystem::create_directory(foreign);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"backup without a folder", {"backup", ""}, 1, "doorwarden: No folder was given.\n"},
+        {"restore without a folder", {"restore", ""}, 1, "doorwarden: No folder was given.\n"},
+        {"backup to a folder that is not there",
+         {"backup", missing},
+         1,
+         "doorwarden: The folder " + missing + " does not exist.  The backup was not completed.\n"},
+        {"backup to a folder the dialogs could pick, named beyond Windows-1252",
+         {"backup", foreign},
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::CliRun run = f.run(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(std::filesystem::is_empty(workingDirectory()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(f.install.read("disk-\xE5\x90\x8D/pfile.ini"),
+              f.install.read(InstallFile::Passwords));
+}
+
+}  // namespace
+}  // namespace dw
