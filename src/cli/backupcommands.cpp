@@ -27,18 +27,18 @@ std::optional<BackupDisk> diskOf(const Context& context, const std::string& dire
 
 int backup(Context& context, const std::string& directory) {
     const std::optional<BackupDisk> disk = diskOf(context, directory);
-    if (!disk) return kExitRefused;
+    if (!disk) return kExitInputRefused;
     const TransferResult result = BackupFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
         context.complain(backupFailureText(result, context.dir, *disk));
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }
 
 int restore(Context& context, const std::string& directory) {
     const std::optional<BackupDisk> disk = diskOf(context, directory);
-    if (!disk) return kExitRefused;
+    if (!disk) return kExitInputRefused;
     const TransferResult result = RestoreFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
         context.complain(kRestoreFailedText);
@@ -46,7 +46,7 @@ int restore(Context& context, const std::string& directory) {
             // Some data files now come from the disk and some do not.
             context.complain(result.status, Consequence::RemainingNotMade);
         }
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }

@@ -59,19 +59,19 @@ int runCheck(Context& context, const CheckOptions& options) {
     switch (result.outcome) {
         case CheckOutcome::Finished:
             context.print(kCheckFinishedText);
-            return findingsLeft == 0 ? kExitSuccess : kExitRefused;
+            return findingsLeft == 0 ? kExitSuccess : kExitFindings;
         case CheckOutcome::NoUsers:
         case CheckOutcome::Cancelled:
-            return kExitRefused;
+            return kExitFindings;
         case CheckOutcome::Failed:
             break;
     }
     if (result.status.operation() == FileOperation::Read) {
         context.complain(result.status, Consequence::NothingChanged);
-        return kExitUnreadable;
+        return kExitFileFailed;
     }
     context.complain(result.status, Consequence::DeletionStopped);
-    return kExitRefused;
+    return kExitFileFailed;
 }
 
 }  // namespace

@@ -13,9 +13,17 @@ namespace {
 constexpr const char* kFooter =
     "Text is read and printed as UTF-8 and stored as Windows-1252; text that Windows-1252\n"
     "cannot hold is refused. No question is asked unless --interactive is given.\n"
-    "Exit status: 0 done, 1 refused or not done (check: findings left), 2 check could not\n"
-    "read a file, 64 a wrong command line. Commands that change files take the lock of the\n"
-    "installation and are refused while the administration program is open.\n";
+    "Commands that change files take the lock of the installation and are refused while the\n"
+    "administration program is open.\n"
+    "Exit status:\n"
+    "   0  done\n"
+    "   1  check: findings left, or the check was cancelled\n"
+    "   2  a file could not be read or written\n"
+    "   3  input refused: a name, password, line of an import or value\n"
+    "   4  the installation is in use: the administration program or another command holds it\n"
+    "   6  a name given is not a user\n"
+    "   9  the name is already a user\n"
+    "  64  a wrong command line\n";
 
 // The installation: --dir, else the directory of the program file. Messages show the
 // directory as given.
@@ -35,11 +43,11 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
         if (!lock) {
             // Changes are not made unguarded, as the program itself does not run unguarded.
             context.complain(cannotLockText(dataDirectoryShown(dir)));
-            return kExitRefused;
+            return kExitInUse;
         }
         if (lock->anotherCopyRunning()) {
             context.complain(kOneCopyOnlyText);
-            return kExitRefused;
+            return kExitInUse;
         }
     }
     return command.run(context);
@@ -64,6 +72,7 @@ int run(const std::vector<std::string>& args, Environment& env) {
                    "The installation directory (default: the directory of this program)");
     Commands commands;
     addUserCommands(app, commands);
+    addChangeCommands(app, commands);
     addImportCommand(app, commands);
     addLogCommands(app, commands);
     addPrefsCommand(app, commands);

@@ -1,6 +1,7 @@
 // import: many users from a file as one change, none of them unless every line is accepted.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <unordered_map>
@@ -55,6 +56,17 @@ void reportProblems(const Context& context, std::vector<LineProblem> problems) {
     context.complain("No user was added.");
 }
 
+// A file refused only for names that are users already says so, as useradd does; any other
+// refusal makes it refused input.
+int refusedStatus(const std::vector<LineProblem>& lineProblems,
+                  const std::vector<BatchRefusal>& refusals) {
+    const bool onlyExisting =
+        lineProblems.empty() && std::all_of(refusals.begin(), refusals.end(), [](const auto& r) {
+            return r.reason == NewUserRefusal::AlreadyExists;
+        });
+    return onlyExisting ? kExitAlreadyExists : kExitInputRefused;
+}
+
 // A bar on the terminal, redrawn in place after each file of the change.
 BatchProgress progressBar(std::ostream& terminal) {
     return [&terminal](std::size_t done, std::size_t steps) {
@@ -72,7 +84,7 @@ int importUsers(Context& context, const std::string& source) {
         opened = context.env.files.openRead(source);
         if (!opened) {
             context.env.err << "doorwarden: the file " << source << " could not be opened.\n";
-            return kExitRefused;
+            return kExitFileFailed;
         }
     }
     const ImportFile file = readImportFile(opened ? *opened : context.env.in);
@@ -84,7 +96,7 @@ int importUsers(Context& context, const std::string& source) {
     if (!refusals) {
         context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
                          Consequence::NothingChanged);
-        return kExitRefused;
+        return kExitFileFailed;
     }
     if (!file.problems.empty() || !refusals->empty()) {
         std::vector<LineProblem> problems = file.problems;
@@ -92,7 +104,7 @@ int importUsers(Context& context, const std::string& source) {
             problems.push_back(std::move(problem));
         }
         reportProblems(context, std::move(problems));
-        return kExitRefused;
+        return refusedStatus(file.problems, *refusals);
     }
 
     const BatchProgress progress =
@@ -100,12 +112,12 @@ int importUsers(Context& context, const std::string& source) {
     const AddUsersResult result = AddUsers(context.database, context.logs, users, progress);
     if (!result.refusals.empty()) {  // the database changed since the check
         reportProblems(context, databaseRefusals(file.users, result.refusals));
-        return kExitRefused;
+        return refusedStatus({}, result.refusals);
     }
     if (!result.status.ok()) {
         if (context.env.errIsTerminal) context.env.err << '\n';
         context.complain(result.status, changeFailureConsequence(result.status));
-        return kExitRefused;
+        return kExitFileFailed;
     }
     if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
     return kExitSuccess;

@@ -53,8 +53,7 @@ std::variant<NewUser, std::string> userOfLine(const std::string& line) {
     const std::optional<Rights> rights =
         parseRights(fields->size() == 3 ? std::string_view((*fields)[2]) : std::string_view());
     if (!rights) {
-        return "The rights \"" + utf8To1252((*fields)[2]).value_or("?") +
-               "\" are not among the letters a, d, n, m and r.";
+        return rightsRefusalText((*fields)[2]);
     }
     return NewUser{*name, *password, *rights};
 }

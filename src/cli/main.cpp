@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "cli/cli.h"
+#include "platform/hiddeninput.h"
+#include "userdb/listorder.h"
 
 namespace {
 
@@ -13,6 +16,15 @@ std::filesystem::path programDirectory() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::current_path() : program.parent_path();
+}
+
+// The locale the user list is ordered for, as the C library would choose it for collation.
+std::string collationLocale() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return dw::collationLocaleOf(value);
+    }
+    return {};
 }
 
 }  // namespace
@@ -29,7 +41,12 @@ int main(int argc, char** argv) {
                              dw::cli::lockOfInstallation,
                              programDirectory(),
                              ::isatty(STDIN_FILENO) == 1,
-                             ::isatty(STDERR_FILENO) == 1};
+                             ::isatty(STDERR_FILENO) == 1,
+                             [](std::string_view prompt) {
+                                 return dw::readLineWithoutEcho(STDIN_FILENO, STDERR_FILENO,
+                                                                prompt);
+                             },
+                             collationLocale()};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = dw::cli::run(args, env);
     std::cout.flush();

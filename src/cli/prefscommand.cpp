@@ -81,14 +81,14 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     for (const std::string& assignment : assignments) {
         if (const std::optional<std::string> problem = applySetting(settings, assignment)) {
             context.complain(*problem);
-            return kExitRefused;
+            return kExitInputRefused;
         }
     }
     std::string confirmOnDelete;  // the windows' copy in memory; nothing here keeps it
     if (Status status = SavePreferences(prefs, context.logs, settings, confirmOnDelete);
         !status.ok()) {
         context.complain(status, Consequence::RemainingNotMade);
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }

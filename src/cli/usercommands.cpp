@@ -7,23 +7,31 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/listedentry.h"
 #include "cli/newusertext.h"
 #include "platform/text1252.h"
 #include "userdb/adduser.h"
 #include "userdb/addusers.h"
 #include "userdb/deleteuser.h"
+#include "userdb/listorder.h"
 #include "userdb/userrights.h"
 
 namespace dw::cli {
 namespace {
 
-// The main window's order: alphabetical without regard to case, ties in file order. The
-// window collates with Qt; here each Windows-1252 character is folded to lower case and
-// compared by its Unicode code point, which agrees for the letters of the code page.
-bool listedBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return unicodeOf1252(lower1252(x)) < unicodeOf1252(lower1252(y));
-    });
+// The names of usernams.ini as the main window lists them; a line of blanks is a name, only an
+// empty line is not.
+std::vector<std::string> inListOrder(const std::vector<std::string>& lines,
+                                     const std::string& locale) {
+    std::vector<std::string_view> names;
+    names.reserve(lines.size());
+    for (const std::string& line : lines) {
+        if (!line.empty()) names.push_back(line);
+    }
+    std::vector<std::string> listed;
+    listed.reserve(names.size());
+    for (std::size_t index : userListOrder(names, locale)) listed.emplace_back(names[index]);
+    return listed;
 }
 
 const char* yesNo(bool value) {
@@ -35,17 +43,16 @@ int listUsers(Context& context, bool withRights) {
     if (!names) {
         context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
                          Consequence::NothingChanged);
-        return kExitRefused;
+        return kExitFileFailed;
     }
-    std::erase_if(*names, [](const std::string& line) { return line.empty(); });
-    std::stable_sort(names->begin(), names->end(), listedBefore);
+    const std::vector<std::string> listed = inListOrder(*names, context.env.collationLocale);
     if (!withRights) {
-        for (const std::string& name : *names) context.print(name);
+        for (const std::string& name : listed) context.print(name);
         return kExitSuccess;
     }
     const RightsIndex flags = RightsIndex::read(context.database);
     context.print("NAME\tADMINISTRATOR\tLOG IN\tCHANGE PASSWORD\tMUST CHANGE\tREPAIR");
-    for (const std::string& name : *names) {
+    for (const std::string& name : listed) {
         const Rights rights = flags.rightsOf(name);
         context.print(name + '\t' + yesNo(rights.administrator) + '\t' + yesNo(rights.mayLogIn) +
                       '\t' + yesNo(rights.mayChangePassword) + '\t' +
@@ -73,12 +80,12 @@ int addUser(Context& context, const AddOptions& options) {
     const std::optional<std::string> password = utf8To1252(readPassword(context.env.in));
     if (!name || !password) {
         context.complain(name ? kPasswordNotStorable : kNameNotStorable);
-        return kExitRefused;
+        return kExitInputRefused;
     }
     const NewUser user{*name, *password, options.rights};
     if (const auto refusal = checkNewUserFields(user)) {
         context.complain(refusalText(*refusal));
-        return kExitRefused;
+        return kExitInputRefused;
     }
     const AddResult result = AddUser(context.database, context.logs, user, Placement::Last);
     switch (result.outcome) {
@@ -87,25 +94,12 @@ int addUser(Context& context, const AddOptions& options) {
             return kExitSuccess;
         case AddOutcome::AlreadyExists:
             context.complain(refusalText(NewUserRefusal::AlreadyExists));
-            return kExitRefused;
+            return kExitAlreadyExists;
         case AddOutcome::Failed:
             break;
     }
     context.complain(result.status, changeFailureConsequence(result.status));
-    return kExitRefused;
-}
-
-// The user's entry as the main window lists it: the first line of usernams.ini that matches
-// the name, case aside. The Delete command deletes and logs the entry's own text.
-std::optional<std::string> listedEntry(const Context& context, const std::string& argument) {
-    const std::optional<std::string> name = utf8To1252(argument);
-    if (!name) return std::nullopt;
-    const auto lines = context.database.readLines(UserFile::Names);
-    if (!lines) return std::nullopt;
-    for (const std::string& line : *lines) {
-        if (!line.empty() && lineMatchesName(line, *name)) return line;
-    }
-    return std::nullopt;
+    return kExitFileFailed;
 }
 
 // Each name is deleted as the Delete command deletes a selected user, its repair.ini line with
@@ -117,14 +111,14 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
         const std::optional<std::string> entry = listedEntry(context, argument);
         if (!entry) {
             context.env.err << "doorwarden: '" << argument << "' is not a user.\n";
-            exitStatus = kExitRefused;
+            exitStatus = kExitNoSuchUser;
             continue;
         }
         const Status status =
             DeleteUser(context.database, context.logs, *entry, RepairEntry::Remove);
         if (!status.ok()) {
             context.complain(status, Consequence::DeletionStopped);
-            return kExitRefused;
+            return kExitFileFailed;
         }
         logMissed = logMissed || !status.logWritten();
     }
@@ -138,9 +132,9 @@ void addUserCommands(CLI::App& app, Commands& commands) {
     auto withRights = std::make_shared<bool>(false);
     CLI::App* list = addSubcommand(
         app, "list", "Prints the users",
-        "Prints the users in the main window's order: alphabetical without regard to case "
-        "(each character folded to lower case and compared by its Unicode code point), ties in "
-        "file order. With --rights: a header line and one tab-separated column per right.");
+        "Prints the users in the main window's order: alphabetical as the language of the "
+        "locale (LC_ALL, LC_COLLATE or LANG) has it, case ignored, ties in file order. With "
+        "--rights: a header line and one tab-separated column per right.");
     list->add_flag("--rights", *withRights, "Adds the five rights of each user");
     commands.push_back(
         {list, always(false), [withRights](Context& c) { return listUsers(c, *withRights); }});
@@ -167,7 +161,7 @@ void addUserCommands(CLI::App& app, Commands& commands) {
     CLI::App* deleteCommand = addSubcommand(
         app, "delete", "Deletes users",
         "Deletes each user as the Delete command does (one log line each, repair.ini cleared). "
-        "Exit status 1 if a name is not a user; the others are deleted all the same.");
+        "Exit status 6 if a name is not a user; the others are deleted all the same.");
     deleteCommand->add_option("NAME", *names, "The users' names")->required();
     commands.push_back(
         {deleteCommand, always(true), [names](Context& c) { return deleteUsers(c, *names); }});

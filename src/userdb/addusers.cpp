@@ -122,7 +122,11 @@ std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
     if (std::any_of(user.name.begin(), user.name.end(), isControl)) {
         return NewUserRefusal::NameHasControl;
     }
-    if (user.password.size() > kMaxPasswordLength) return NewUserRefusal::PasswordTooLong;
+    return checkPasswordField(user.password);
+}
+
+std::optional<NewUserRefusal> checkPasswordField(std::string_view password) {
+    if (password.size() > kMaxPasswordLength) return NewUserRefusal::PasswordTooLong;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "logs/eventlogs.h"
@@ -29,6 +30,8 @@ enum class NewUserRefusal {
 
 // The refusal that needs no file, if any: blank, too long, control characters.
 std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user);
+// The same for a new password alone, as a password change takes it.
+std::optional<NewUserRefusal> checkPasswordField(std::string_view password);
 
 struct BatchRefusal {
     std::size_t index;  // into the batch

@@ -105,28 +105,28 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
         {"add refuses a user in another case",
          {"add", "BOB"},
          "x\n",
-         1,
+         9,
          "",
          "doorwarden: That user already exists.  Please user another name.\n",
          {}},
         {"add refuses a blank name",
          {"add", ""},
          "",
-         1,
+         3,
          "",
          "doorwarden: Can't create a blank user.\n",
          {}},
         {"add refuses a name Windows-1252 cannot hold",
          {"add", "\xE5\x90\x8D"},
          "",
-         1,
+         3,
          "",
          "doorwarden: The name holds characters that Windows-1252 cannot store.\n",
          {}},
         {"add refuses 19 characters",
          {"add", "nineteen-characters"},
          "",
-         1,
+         3,
          "",
          "doorwarden: The name is longer than 18 characters.\n",
          {}},
@@ -145,7 +145,7 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
         {"delete goes on past a name that is not a user",
          {"delete", "nobody", "ann"},
          "",
-         1,
+         6,
          "",
          "doorwarden: 'nobody' is not a user.\n",
          {{InstallFile::UserNames, crlf({"Bob"})},
@@ -199,14 +199,14 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
         {"prefs refuses an unknown key and saves nothing",
          {"prefs", "--set", "locker=on", "--set", "colour=red"},
          "",
-         1,
+         3,
          "",
          "doorwarden: There is no preference \"colour\".\n",
          {}},
         {"prefs refuses a welcome message of 81 characters",
          {"prefs", "--set", "welcome=" + std::string(81, 'w')},
          "",
-         1,
+         3,
          "",
          "doorwarden: The welcome message is longer than 80 characters.\n",
          {}},
@@ -264,7 +264,7 @@ TEST(CliTest, ImportAddsEveryLineOrNone) {
          crlf({"ann", "Bob", "carol", "dan, jr", "\xC9mile"})},
         {"one bad line among good ones",
          "carol,abc\nbob,x\n,y\nlonely\nz,\"open\nw,p,q\nCAROL,x\n\xE5\x90\x8D,p\nv,\xE5\x90\x8D\n",
-         1,
+         3,
          "doorwarden: line 2: That user already exists.  Please user another name.\n"
          "doorwarden: line 3: Can't create a blank user.\n"
          "doorwarden: line 4: A line holds a name, a password and optionally the rights, "
@@ -392,7 +392,7 @@ TEST(CliTest, BackupAndRestoreTheTenFilesThroughADirectory) {
     const std::string empty = (f.install.root() / "empty").string();
     std::filesystem::create_directory(empty);
     const CliRun refused = f.run({"restore", empty});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,
               "doorwarden: An error occurred while trying to copy a file.  Make sure you have "
               "inserted a Doorwarden Restore Disk.\n");
@@ -437,7 +437,7 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
                                                {"check", "--fix"},
                                                {"restore", "elsewhere"}}) {
         const CliRun result = f.run(args, "dan,pw\n");
-        EXPECT_EQ(result.status, 1) << args.front();
+        EXPECT_EQ(result.status, 4) << args.front();
         EXPECT_EQ(result.err, "doorwarden: You can only have one copy open at a time.\n");
     }
     EXPECT_EQ(f.snapshot(), before);
@@ -458,7 +458,7 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
         ASSERT_NE(administrationProgram, nullptr);
         ASSERT_FALSE(administrationProgram->anotherCopyRunning());
         const CliRun refused = f.run({"add", "carol"});
-        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.status, 4);
         EXPECT_EQ(refused.err, "doorwarden: You can only have one copy open at a time.\n");
     }
     EXPECT_EQ(f.run({"add", "carol"}).status, 0);  // the program has ended
@@ -468,7 +468,7 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
     writeStart(unguarded);
     unguarded.lockUnavailable = true;
     const CliRun result = unguarded.run({"delete", "ann"});
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 4);
     EXPECT_EQ(
         result.err,
         "doorwarden: " + cannotLockText(cli::dataDirectoryShown(unguarded.install.dir())) + "\n");
@@ -480,7 +480,7 @@ TEST(CliTest, AFileThatCannotBeReadIsNamedAsTheWindowsNameIt) {
     writeStart(f);
     f.install.remove(InstallFile::UserNames);
     const CliRun result = f.run({"list"});
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "doorwarden: The file " +
                               f.install.dir().display("\\DATA\\USERNAMS.INI") +
                               " could not be opened.  Nothing was changed.\n");

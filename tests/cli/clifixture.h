@@ -3,8 +3,10 @@
 // two output streams, the fixed clock and a lock that can be held by "another copy".
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -42,8 +44,10 @@ class CliFixture {
                              clock,
                              [this](const InstallDir&) { return lock(); },
                              install.root(),
-                             false,
-                             errIsTerminal};
+                             inIsTerminal,
+                             errIsTerminal,
+                             [this](std::string_view prompt) { return typeHidden(prompt); },
+                             collationLocale};
         const int status = cli::run(args, env);
         return {status, out.str(), err.str()};
     }
@@ -63,8 +67,20 @@ class CliFixture {
     // Set to take the real installation lock instead of the fake one.
     cli::InstallationLocker realLock;
     int locksTaken = 0;
+    // A terminal on standard input: what is typed at each hidden prompt, in turn; the prompts
+    // asked are kept.
+    bool inIsTerminal = false;
+    std::vector<std::string> typedAtPrompts;
+    std::vector<std::string> promptsAsked;
+    std::string collationLocale = "en_US";
 
   private:
+    std::optional<std::string> typeHidden(std::string_view prompt) {
+        promptsAsked.emplace_back(prompt);
+        if (promptsAsked.size() > typedAtPrompts.size()) return std::nullopt;
+        return typedAtPrompts[promptsAsked.size() - 1];
+    }
+
     class FakeLock final : public SingleInstance {
       public:
         explicit FakeLock(bool taken) : taken_(taken) {}

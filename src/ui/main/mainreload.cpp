@@ -10,8 +10,8 @@
 #include "platform/textfile.h"
 #include "ui/main/Main.h"
 #include "ui/main/userlistmodel.h"
-#include "ui/main/userlistorder.h"
 #include "userdb/failuretext.h"
+#include "userdb/listorder.h"
 
 namespace dw {
 namespace {
@@ -25,13 +25,12 @@ QString shown(const InstallDir& dir, std::string_view relative) {
 std::vector<UserListModel::Entry> sortedEntries(std::string_view content, const QLocale& locale) {
     // A line of blanks is a name; only a bare line end is not.
     const std::vector<std::string_view> names = nonEmptyLines(content);
-    std::vector<QString> texts;
-    texts.reserve(names.size());
-    for (std::string_view name : names) texts.push_back(fromCp1252(name));
+    const std::string language =
+        locale.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
     std::vector<UserListModel::Entry> sorted;
     sorted.reserve(names.size());
-    for (std::size_t index : userListOrder(texts, locale)) {
-        sorted.push_back({std::string(names[index]), std::move(texts[index])});
+    for (std::size_t index : userListOrder(names, language)) {
+        sorted.push_back({std::string(names[index]), fromCp1252(names[index])});
     }
     return sorted;
 }
