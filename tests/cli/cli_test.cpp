@@ -249,6 +249,34 @@ TEST(CliTest, ListSortsWithoutRegardToCaseAndKeepsTiesInFileOrder) {
     EXPECT_EQ(result.out, "_x\nA\na\nb\nemil\n\xC3\x89mile\n");
 }
 
+// list gives the window's order for the locale of the environment, not that of the codes.
+TEST(CliTest, ListUsesTheOrderOfTheLanguage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"en_US", "\xC3\x89mile\n\xC3\x96sterreich\nzed\n"},
+        {"sv_SE", "\xC3\x89mile\nzed\n\xC3\x96sterreich\n"},
+    };
+    for (const auto& [locale, listed] : cases) {
+        CliFixture f;
+        f.collationLocale = locale;
+        f.install.write(InstallFile::UserNames, crlf({"zed", "\xD6sterreich", "\xC9mile"}));
+        const CliRun result = f.run({"list"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, listed) << locale;
+    }
+}
+
+// Every exit status a script may meet is explained in the help.
+TEST(CliTest, TheHelpExplainsEveryExitStatus) {
+    CliFixture f;
+    const CliRun help = f.run({"--help"});
+    for (int status :
+         {cli::kExitSuccess, cli::kExitFindings, cli::kExitFileFailed, cli::kExitInputRefused,
+          cli::kExitInUse, cli::kExitNoSuchUser, cli::kExitAlreadyExists, cli::kExitUsage}) {
+        const std::string padded = (status < 10 ? "   " : "  ") + std::to_string(status) + "  ";
+        EXPECT_NE(help.out.find("\n" + padded), std::string::npos) << status;
+    }
+}
+
 // The import is checked whole before anything is written: one refused line adds nobody, and
 // every refusal is told with its line number.
 TEST(CliTest, ImportAddsEveryLineOrNone) {
