@@ -62,6 +62,7 @@ class CheckRun {
         if (!checkAdministrators() || !checkUsers()) return result_;
         if (!passUntilClean(CheckStage::PasswordEntries)) return result_;
         if (!passUntilClean(CheckStage::NameLengths)) return result_;
+        if (!orphanPass()) return result_;
         result_.outcome = CheckOutcome::Finished;
         return result_;
     }
@@ -163,6 +164,43 @@ class CheckRun {
         return PassEnd::Clean;
     }
 
+    // Every orphan entry is asked about; those answered Yes go in one change, also when a
+    // later one is answered Cancel.
+    bool orphanPass() {
+        if (!progress(CheckStage::OrphanEntries, 0, 0)) return false;
+        const std::optional<Lines> names = readRequired(UserFile::Names);
+        if (!names) return false;
+        const UserNameSet users(*names);
+        std::vector<OrphanEntry> chosen;
+        for (UserFile file : kOrphanFiles) {
+            const auto orphans =
+                findOrphanEntries(db_, users, file, [&](std::size_t line, std::size_t lines) {
+                    return line % kProgressEvery != 0 ||
+                           progress(CheckStage::OrphanEntries, line, lines);
+                });
+            if (result_.outcome == CheckOutcome::Cancelled) return false;
+            if (!orphans) return fail(Status::failure(installFile(file), FileOperation::Read));
+            for (const OrphanEntry& orphan : *orphans) {
+                const Answer answer = report({FindingKind::OrphanEntry, orphan.name, file});
+                if (answer == Answer::Yes) chosen.push_back(orphan);
+                if (answer != Answer::Cancel) continue;
+                removeOrphans(chosen);
+                if (result_.outcome != CheckOutcome::Failed)
+                    result_.outcome = CheckOutcome::Cancelled;
+                return false;
+            }
+        }
+        return removeOrphans(chosen);
+    }
+
+    bool removeOrphans(const std::vector<OrphanEntry>& chosen) {
+        const Status status = RemoveOrphanEntries(db_, logs_, chosen);
+        if (!status.ok()) return fail(status);
+        result_.removedEntries += chosen.size();
+        if (!status.logWritten()) result_.unloggedDeletion = true;
+        return true;
+    }
+
     bool deleteUser(const std::string& name) {
         const Status status = DeleteUser(db_, logs_, name);
         if (!status.ok()) return fail(status);
@@ -183,7 +221,24 @@ class CheckRun {
 }  // namespace
 
 bool isQuestion(FindingKind kind) {
-    return kind == FindingKind::NoPasswordEntry || kind == FindingKind::NameTooLong;
+    return kind == FindingKind::NoPasswordEntry || kind == FindingKind::NameTooLong ||
+           kind == FindingKind::OrphanEntry;
+}
+
+std::string findingStatement(const Finding& finding) {
+    switch (finding.kind) {
+        case FindingKind::NoPasswordEntry:
+            return "The user '" + finding.name + "' does not have an entry in your password file.";
+        case FindingKind::NameTooLong:
+            return "The user '" + finding.name + "' has a login name that is too long.";
+        case FindingKind::OrphanEntry:
+            return "The file " + messagePath(finding.file) + " has an entry for '" + finding.name +
+                   "', who is not a user.";
+        case FindingKind::NoAdministrators:
+        case FindingKind::NoUsers:
+            break;
+    }
+    return findingText(finding);
 }
 
 std::string findingText(const Finding& finding) {
@@ -201,6 +256,8 @@ std::string findingText(const Finding& finding) {
         case FindingKind::NameTooLong:
             return "The user '" + finding.name +
                    "' has a login name that is too long.  Would you like to delete the user?";
+        case FindingKind::OrphanEntry:
+            return findingStatement(finding) + "  Would you like to remove this entry?";
     }
     return {};
 }
@@ -215,6 +272,8 @@ std::string_view findingTitle(FindingKind kind) {
             return "No Password Entry";
         case FindingKind::NameTooLong:
             return "Long Name";
+        case FindingKind::OrphanEntry:
+            return "Entry Without User";
     }
     return {};
 }
@@ -229,6 +288,8 @@ std::string_view stageText(CheckStage stage) {
             return "Checking for correct username/password combos";
         case CheckStage::NameLengths:
             return "Checking for valid user name lengths.";
+        case CheckStage::OrphanEntries:
+            return "Checking for entries of users that do not exist";
     }
     return {};
 }
