@@ -53,6 +53,15 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
     return command.run(context);
 }
 
+// Output a script never received is a failure, whatever the command did: `list > /dev/full`
+// must not end with success.
+int outputWritten(int status, Environment& env) {
+    env.out.flush();
+    if (!env.out.fail()) return status;
+    env.err << "doorwarden: standard output could not be written.\n";
+    return status == kExitSuccess ? kExitFileFailed : status;
+}
+
 }  // namespace
 
 CLI::App* addSubcommand(CLI::App& parent, const std::string& name, const std::string& summary,
@@ -92,7 +101,7 @@ int run(const std::vector<std::string>& args, Environment& env) {
         return kExitUsage;
     }
     for (const Command& command : commands) {
-        if (command.parsed->parsed()) return runCommand(command, *dir, env);
+        if (command.parsed->parsed()) return outputWritten(runCommand(command, *dir, env), env);
     }
     return kExitUsage;  // the parser requires a command; this is not reached
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/json.h"
 #include "cli/listedentry.h"
 #include "cli/newusertext.h"
 #include "platform/text1252.h"
@@ -38,7 +39,26 @@ const char* yesNo(bool value) {
     return value ? "yes" : "no";
 }
 
-int listUsers(Context& context, bool withRights) {
+// One JSON array of every user with the five rights, for scripts.
+void printJson(const Context& context, const std::vector<std::string>& listed) {
+    const RightsIndex flags = RightsIndex::read(context.database);
+    std::ostream& out = context.env.out;
+    out << '[';
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Rights rights = flags.rightsOf(listed[i]);
+        out << (i == 0 ? "" : ",") << "\n{\"name\":" << jsonString(utf8From1252(listed[i]))
+            << ",\"administrator\":" << jsonBool(rights.administrator)
+            << ",\"may_log_in\":" << jsonBool(rights.mayLogIn)
+            << ",\"may_change_password\":" << jsonBool(rights.mayChangePassword)
+            << ",\"must_change_password\":" << jsonBool(rights.mustChangePassword)
+            << ",\"repair_account\":" << jsonBool(rights.repairAccount) << '}';
+    }
+    out << (listed.empty() ? "]\n" : "\n]\n");
+}
+
+enum class ListFormat { Names, Rights, Json };
+
+int listUsers(Context& context, ListFormat format) {
     auto names = context.database.readLines(UserFile::Names);
     if (!names) {
         context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
@@ -46,7 +66,11 @@ int listUsers(Context& context, bool withRights) {
         return kExitFileFailed;
     }
     const std::vector<std::string> listed = inListOrder(*names, context.env.collationLocale);
-    if (!withRights) {
+    if (format == ListFormat::Json) {
+        printJson(context, listed);
+        return kExitSuccess;
+    }
+    if (format == ListFormat::Names) {
         for (const std::string& name : listed) context.print(name);
         return kExitSuccess;
     }
@@ -130,14 +154,23 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
 
 void addUserCommands(CLI::App& app, Commands& commands) {
     auto withRights = std::make_shared<bool>(false);
+    auto json = std::make_shared<bool>(false);
     CLI::App* list = addSubcommand(
         app, "list", "Prints the users",
         "Prints the users in the main window's order: alphabetical as the language of the "
         "locale (LC_ALL, LC_COLLATE or LANG) has it, case ignored, ties in file order. With "
-        "--rights: a header line and one tab-separated column per right.");
-    list->add_flag("--rights", *withRights, "Adds the five rights of each user");
-    commands.push_back(
-        {list, always(false), [withRights](Context& c) { return listUsers(c, *withRights); }});
+        "--rights: a header line and one tab-separated column per right. With --json: an array "
+        "of objects, each with the name and the five rights as booleans.");
+    CLI::Option* rights =
+        list->add_flag("--rights", *withRights, "Adds the five rights of each user");
+    list->add_flag("--json", *json, "Prints every user with the five rights as JSON")
+        ->excludes(rights);
+    commands.push_back({list, always(false), [withRights, json](Context& c) {
+                            const ListFormat format = *json         ? ListFormat::Json
+                                                      : *withRights ? ListFormat::Rights
+                                                                    : ListFormat::Names;
+                            return listUsers(c, format);
+                        }});
 
     auto add = std::make_shared<AddOptions>();
     CLI::App* addCommand = addSubcommand(

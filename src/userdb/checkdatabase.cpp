@@ -225,15 +225,16 @@ bool isQuestion(FindingKind kind) {
            kind == FindingKind::OrphanEntry;
 }
 
-std::string findingStatement(const Finding& finding) {
+std::string findingStatement(const Finding& finding, std::string_view fileShown) {
     switch (finding.kind) {
         case FindingKind::NoPasswordEntry:
             return "The user '" + finding.name + "' does not have an entry in your password file.";
         case FindingKind::NameTooLong:
             return "The user '" + finding.name + "' has a login name that is too long.";
         case FindingKind::OrphanEntry:
-            return "The file " + messagePath(finding.file) + " has an entry for '" + finding.name +
-                   "', who is not a user.";
+            return "The file " +
+                   (fileShown.empty() ? messagePath(finding.file) : std::string(fileShown)) +
+                   " has an entry for '" + finding.name + "', who is not a user.";
         case FindingKind::NoAdministrators:
         case FindingKind::NoUsers:
             break;
@@ -241,7 +242,7 @@ std::string findingStatement(const Finding& finding) {
     return findingText(finding);
 }
 
-std::string findingText(const Finding& finding) {
+std::string findingText(const Finding& finding, std::string_view fileShown) {
     switch (finding.kind) {
         case FindingKind::NoAdministrators:
             return "You have no administrators.  This is a security risk.  Without any assigned "
@@ -257,7 +258,7 @@ std::string findingText(const Finding& finding) {
             return "The user '" + finding.name +
                    "' has a login name that is too long.  Would you like to delete the user?";
         case FindingKind::OrphanEntry:
-            return findingStatement(finding) + "  Would you like to remove this entry?";
+            return findingStatement(finding, fileShown) + "  Would you like to remove this entry?";
     }
     return {};
 }

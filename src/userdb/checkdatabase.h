@@ -50,10 +50,11 @@ enum class Answer { Yes, No, Cancel };
 // Whether a finding is a question (Yes/No/Cancel) rather than information.
 bool isQuestion(FindingKind kind);
 
-// The messages of the check, in Windows-1252, exactly as the user sees them.
-std::string findingText(const Finding& finding);
+// The messages of the check, in Windows-1252, exactly as the user sees them. A file is named
+// as `fileShown` gives it, by default as messages spell it ("\DATA\APREFS.INI").
+std::string findingText(const Finding& finding, std::string_view fileShown = {});
 // The finding stated without its question, for a report where nobody is asked.
-std::string findingStatement(const Finding& finding);
+std::string findingStatement(const Finding& finding, std::string_view fileShown = {});
 std::string_view findingTitle(FindingKind kind);
 inline constexpr std::string_view kCheckFinishedText = "Finished Checking Database";
 inline constexpr std::string_view kCheckFinishedTitle = "Information";

@@ -210,7 +210,7 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
          "",
          "doorwarden: The welcome message is longer than 80 characters.\n",
          {}},
-        {"check finds nothing", {"check"}, "", 0, "Finished Checking Database\n", "", {}},
+        {"check -q prints nothing, the status tells", {"check", "-q"}, "", 1, "", "", {}},
         {"an unknown log is a usage error", {"log", "show", "system"}, "", 64, "", "", {}},
         {"an unknown command is a usage error", {"frobnicate"}, "", 64, "", "", {}},
         {"the password never comes from the command line",
@@ -361,11 +361,12 @@ TEST(CliTest, ImportDrawsItsProgressOnlyOnATerminal) {
     }
 }
 
-// The check reports what the dialog would ask, and deletes only with --fix or a Yes.
+// The check states what the dialog would ask, asks it only with --interactive, and deletes
+// only with --fix or a Yes.
 TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
-    const std::string finding =
-        "No Password Entry: The user 'ghost' does not have an entry in your password file.  "
-        "Would you like to delete this user?\n";
+    const std::string statement =
+        "No Password Entry: The user 'ghost' does not have an entry in your password file.";
+    const std::string question = "  Would you like to delete this user?";
     const std::string deletedLog =
         loggedAt1405(logmsg::kAdministrationOpened) + loggedAt1405(logmsg::userDeleted("ghost"));
     struct CheckCase {
@@ -386,10 +387,13 @@ TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
         CliFixture f;
         writeStart(f);
         f.install.write(InstallFile::UserNames, crlf({"ann", "Bob", "ghost"}));
+        f.install.write(InstallFile::Disabled, "");
         const CliRun result = f.run(c.args, c.answers);
         EXPECT_EQ(result.status, c.status);
         const bool cancelled = c.answers == "c\n";
-        EXPECT_EQ(result.out, finding + (cancelled ? "" : "Finished Checking Database\n"));
+        const bool asked = c.args.back() == "--interactive";
+        EXPECT_EQ(result.out, statement + (asked ? question : "") + "\n" +
+                                  (cancelled ? "" : "Finished Checking Database\n"));
         EXPECT_EQ(f.install.read(InstallFile::UserNames),
                   c.deleted ? crlf({"ann", "Bob"}) : crlf({"ann", "Bob", "ghost"}));
         EXPECT_EQ(f.install.read(InstallFile::AdminLog),
@@ -472,7 +476,7 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
     const int locksBeforeReading = f.locksTaken;
     EXPECT_EQ(f.run({"list"}).out, "ann\nBob\n");
     EXPECT_EQ(f.run({"log", "show", "admin"}).status, 0);
-    EXPECT_EQ(f.run({"check"}).status, 0);
+    EXPECT_EQ(f.run({"check"}).status, cli::kExitFindings);  // bobby's stale line
     EXPECT_EQ(f.locksTaken, locksBeforeReading);
 }
 
