@@ -59,7 +59,8 @@ int outputWritten(int status, Environment& env) {
     env.out.flush();
     if (!env.out.fail()) return status;
     env.err << "doorwarden: standard output could not be written.\n";
-    return status == kExitSuccess ? kExitFileFailed : status;
+    // A check's findings were not seen either; a command's own failure says more.
+    return status == kExitSuccess || status == kExitFindings ? kExitFileFailed : status;
 }
 
 }  // namespace

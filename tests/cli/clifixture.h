@@ -37,6 +37,7 @@ class CliFixture {
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
+        if (outputFails) out.setstate(std::ios::badbit);  // as a full disk or a closed pipe
         cli::Environment env{in,
                              out,
                              err,
@@ -73,6 +74,7 @@ class CliFixture {
     std::vector<std::string> typedAtPrompts;
     std::vector<std::string> promptsAsked;
     std::string collationLocale = "en_US";
+    bool outputFails = false;  // standard output takes nothing
 
   private:
     std::optional<std::string> typeHidden(std::string_view prompt) {

@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "ui/main/Main.h"
 #include "ui/main/userlistmodel.h"
+#include "userdb/administrators.h"
 #include "userdb/failuretext.h"
 #include "userdb/listorder.h"
 
@@ -49,8 +50,9 @@ void Main::reload() {
 
     if (!fillUserList()) return;
 
-    // No repair path exists for the administrators' file: a missing one counts no one.
-    adminNumber_->setText(QString::number(users_.countEntries(UserFile::Admins).value_or(0)));
+    // No repair path exists for the administrators' file: a missing one counts no one. A name
+    // there that is not a user is no administrator.
+    adminNumber_->setText(QString::number(countAdministrators(users_, shownNames_->content)));
 
     const InstallDir& dir = session_.installDir;
     const std::pair<UserFile, QString> flagFiles[] = {
