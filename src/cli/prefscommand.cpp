@@ -18,7 +18,8 @@ constexpr const char* kPrefsHelp =
     "rewritten, two administration-log lines). Keys: welcome (the welcome message, at most 80 "
     "characters), locker (the locker is enabled), ask-password (ask for the administrator "
     "password at start-up), confirm-delete (confirm before deleting a user). Flags take on/off, "
-    "yes/no, true/false or 1/0. Like the dialog, showing repairs a missing or empty boot.ini.";
+    "yes/no, true/false or 1/0. Showing only reads, works while the administration program is "
+    "open and repairs nothing: a boot.ini that cannot be read shows locker=off.";
 
 std::optional<bool> flagValue(const std::string& text) {
     static const std::map<std::string, bool> kValues = {
@@ -67,9 +68,11 @@ std::optional<std::string> applySetting(PrefSettings& settings, const std::strin
 
 int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     Preferences prefs(context.env.files, context.dir);
-    const LoadedPrefs loaded = LoadPreferences(prefs);
+    const bool showing = assignments.empty();
+    const LoadedPrefs loaded =
+        LoadPreferences(prefs, showing ? BootRepair::Never : BootRepair::Allowed);
     if (!loaded.status.ok()) context.complain(loaded.status, Consequence::NothingChanged);
-    if (assignments.empty()) {
+    if (showing) {
         const PrefSettings& shown = loaded.settings;
         context.print("welcome=" + shown.welcomeMessage);
         context.print(std::string("locker=") + onOff(shown.lockerEnabled));
@@ -99,8 +102,9 @@ void addPrefsCommand(CLI::App& app, Commands& commands) {
     auto assignments = std::make_shared<std::vector<std::string>>();
     CLI::App* prefs = addSubcommand(app, "prefs", "Shows or sets the four preferences", kPrefsHelp);
     prefs->add_option("--set", *assignments, "KEY=VALUE; may be given several times");
-    commands.push_back(
-        {prefs, always(true), [assignments](Context& c) { return runPrefs(c, *assignments); }});
+    // Showing is a read, like list: only --set takes the lock.
+    commands.push_back({prefs, [assignments] { return !assignments->empty(); },
+                        [assignments](Context& c) { return runPrefs(c, *assignments); }});
 }
 
 }  // namespace dw::cli

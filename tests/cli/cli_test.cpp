@@ -465,7 +465,7 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
                                                {"delete", "ann"},
                                                {"import", "-"},
                                                {"log", "clear", "all"},
-                                               {"prefs"},
+                                               {"prefs", "--set", "locker=on"},
                                                {"check", "--fix"},
                                                {"restore", "elsewhere"}}) {
         const CliRun result = f.run(args, "dan,pw\n");
@@ -477,6 +477,7 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
     EXPECT_EQ(f.run({"list"}).out, "ann\nBob\n");
     EXPECT_EQ(f.run({"log", "show", "admin"}).status, 0);
     EXPECT_EQ(f.run({"check"}).status, cli::kExitFindings);  // bobby's stale line
+    EXPECT_EQ(f.run({"prefs"}).status, 0);
     EXPECT_EQ(f.locksTaken, locksBeforeReading);
 }
 
