@@ -46,7 +46,8 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
             return kExitInUse;
         }
         if (lock->anotherCopyRunning()) {
-            context.complain(kOneCopyOnlyText);
+            const auto holder = env.lockHolder ? env.lockHolder(dir) : std::nullopt;
+            context.complain(installationInUseText(dir, holder));
             return kExitInUse;
         }
     }
@@ -64,6 +65,21 @@ int outputWritten(int status, Environment& env) {
 }
 
 }  // namespace
+
+std::string installationInUseText(const InstallDir& dir, const std::optional<std::string>& holder) {
+    const std::string inUse = "The installation " + dir.text() + " is in use";
+    // A process name is cut to 15 characters: "doorwarden-admi".
+    if (holder && holder->starts_with("doorwarden-adm")) {
+        return inUse + ": the administration program has it open.  Close it and try again.";
+    }
+    if (holder && *holder == "doorwarden") {
+        return inUse +
+               ": another doorwarden command is changing it.  Try again when it has "
+               "finished.";
+    }
+    return inUse + (holder ? " by " + *holder : std::string()) +
+           ".  Close the administration program, or wait for the other command to finish.";
+}
 
 CLI::App* addSubcommand(CLI::App& parent, const std::string& name, const std::string& summary,
                         const std::string& details) {

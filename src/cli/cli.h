@@ -50,6 +50,8 @@ struct Environment {
     std::function<std::optional<std::string>(std::string_view prompt)> readHidden;
     // The locale the user list is ordered for ("de_DE"); empty for the common order.
     std::string collationLocale;
+    // The name of the program holding the installation lock, when it can be told.
+    std::function<std::optional<std::string>(const InstallDir& dir)> lockHolder;
 };
 
 // Runs one command line; `args` excludes the program name. Returns the exit status.
@@ -64,5 +66,10 @@ namespace dw::cli {
 std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir);
 // The data directory as messages show it.
 std::string dataDirectoryShown(const InstallDir& dir);
+// The program holding the lock lockOfInstallation() takes, when the system tells.
+std::optional<std::string> holderOfInstallationLock(const InstallDir& dir);
+// Why a command cannot change the installation while `holder` (a process name, if known)
+// holds its lock.
+std::string installationInUseText(const InstallDir& dir, const std::optional<std::string>& holder);
 
 }  // namespace dw::cli

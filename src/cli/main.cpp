@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
                                  return dw::readLineWithoutEcho(STDIN_FILENO, STDERR_FILENO,
                                                                 prompt);
                              },
-                             collationLocale()};
+                             collationLocale(),
+                             dw::cli::holderOfInstallationLock};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = dw::cli::run(args, env);
     std::cout.flush();

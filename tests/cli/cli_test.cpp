@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cli/clifixture.h"
 #include "logs/messages.h"
@@ -470,7 +471,8 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
                                                {"restore", "elsewhere"}}) {
         const CliRun result = f.run(args, "dan,pw\n");
         EXPECT_EQ(result.status, 4) << args.front();
-        EXPECT_EQ(result.err, "doorwarden: You can only have one copy open at a time.\n");
+        EXPECT_EQ(result.err, "doorwarden: " +
+                                  cli::installationInUseText(f.install.dir(), std::nullopt) + "\n");
     }
     EXPECT_EQ(f.snapshot(), before);
     const int locksBeforeReading = f.locksTaken;
@@ -492,7 +494,14 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
         ASSERT_FALSE(administrationProgram->anotherCopyRunning());
         const CliRun refused = f.run({"add", "carol"});
         EXPECT_EQ(refused.status, 4);
-        EXPECT_EQ(refused.err, "doorwarden: You can only have one copy open at a time.\n");
+        // The holder is this test's own process, found by the system's table of locks.
+        std::ifstream comm("/proc/self/comm");
+        std::string self;
+        std::getline(comm, self);
+        EXPECT_EQ(refused.err, "doorwarden: The installation " + f.install.dir().text() +
+                                   " is in use by " + self +
+                                   ".  Close the administration program, or wait for the other "
+                                   "command to finish.\n");
     }
     EXPECT_EQ(f.run({"add", "carol"}).status, 0);  // the program has ended
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "Bob", "carol"}));

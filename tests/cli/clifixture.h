@@ -48,7 +48,11 @@ class CliFixture {
                              inIsTerminal,
                              errIsTerminal,
                              [this](std::string_view prompt) { return typeHidden(prompt); },
-                             collationLocale};
+                             collationLocale,
+                             [this](const InstallDir& dir) {
+                                 return realLock ? cli::holderOfInstallationLock(dir)
+                                                 : lockHolderName;
+                             }};
         const int status = cli::run(args, env);
         return {status, out.str(), err.str()};
     }
@@ -74,7 +78,8 @@ class CliFixture {
     std::vector<std::string> typedAtPrompts;
     std::vector<std::string> promptsAsked;
     std::string collationLocale = "en_US";
-    bool outputFails = false;  // standard output takes nothing
+    bool outputFails = false;                   // standard output takes nothing
+    std::optional<std::string> lockHolderName;  // the program another copy's lock is told as
 
   private:
     std::optional<std::string> typeHidden(std::string_view prompt) {
