@@ -48,7 +48,7 @@ int changePassword(Context& context, const std::string& argument) {
         context.complain(status, changeFailureConsequence(status));
         return kExitFileFailed;
     }
-    if (!status.logWritten()) context.complain(logFailureText(context.dir));
+    if (!status.logWritten()) context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return kExitSuccess;
 }
 
@@ -116,7 +116,8 @@ int modifyUser(Context& context, const ModifyOptions& options) {
         context.complain(status, changeFailureConsequence(status, newName.has_value()));
         return kExitFileFailed;
     }
-    if (logMissed || !status.logWritten()) context.complain(logFailureText(context.dir));
+    if (logMissed || !status.logWritten())
+        context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return kExitSuccess;
 }
 

@@ -138,7 +138,8 @@ int runCheck(Context& context, const CheckOptions& options) {
     CheckCallbacks callbacks;
     callbacks.report = [&report](const Finding& finding) { return report.onFinding(finding); };
     const CheckResult result = CheckDatabase(context.database, context.logs, callbacks);
-    if (result.unloggedDeletion) context.complain(logFailureText(context.dir));
+    if (result.unloggedDeletion)
+        context.complain(logFailureText(context.dir, FileNaming::RealPath));
     if (options.output() == Output::Json) report.printJson(result.outcome);
     switch (result.outcome) {
         case CheckOutcome::Finished:

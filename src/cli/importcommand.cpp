@@ -145,7 +145,8 @@ int importUsers(Context& context, const ImportOptions& options) {
         context.complain(result.status, changeFailureConsequence(result.status));
         return kExitFileFailed;
     }
-    if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
+    if (!result.status.logWritten())
+        context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return kExitSuccess;
 }
 

@@ -114,7 +114,8 @@ int addUser(Context& context, const AddOptions& options) {
     const AddResult result = AddUser(context.database, context.logs, user, Placement::Last);
     switch (result.outcome) {
         case AddOutcome::Added:
-            if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
+            if (!result.status.logWritten())
+                context.complain(logFailureText(context.dir, FileNaming::RealPath));
             return kExitSuccess;
         case AddOutcome::AlreadyExists:
             context.complain(refusalText(NewUserRefusal::AlreadyExists));
@@ -146,7 +147,7 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
         }
         logMissed = logMissed || !status.logWritten();
     }
-    if (logMissed) context.complain(logFailureText(context.dir));
+    if (logMissed) context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return exitStatus;
 }
 

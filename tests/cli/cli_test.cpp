@@ -405,7 +405,7 @@ TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
     f.install.remove(InstallFile::Passwords);
     const CliRun unreadable = f.run({"check"});
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_NE(unreadable.err.find("PFILE.INI could not be opened"), std::string::npos)
+    EXPECT_NE(unreadable.err.find("data/pfile.ini could not be opened"), std::string::npos)
         << unreadable.err;
 }
 
@@ -517,14 +517,15 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
     EXPECT_EQ(unguarded.install.read(InstallFile::UserNames), crlf({"ann", "Bob"}));
 }
 
-TEST(CliTest, AFileThatCannotBeReadIsNamedAsTheWindowsNameIt) {
+// On a terminal a file is named by the path it really has, which a person can type.
+TEST(CliTest, AFileThatCannotBeReadIsNamedByItsRealPath) {
     CliFixture f;
     writeStart(f);
     f.install.remove(InstallFile::UserNames);
     const CliRun result = f.run({"list"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "doorwarden: The file " +
-                              f.install.dir().display("\\DATA\\USERNAMS.INI") +
+                              (f.install.root() / "data" / "usernams.ini").string() +
                               " could not be opened.  Nothing was changed.\n");
 }
 
