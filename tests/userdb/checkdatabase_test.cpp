@@ -143,7 +143,12 @@ TEST_P(CheckDatabaseRunTest, ReportsAndRepairsInOrder) {
     for (const std::string& line : c.passwordLines) passwords += line + "\r\n";
     f.install.write(InstallFile::UserNames, names);
     f.install.write(InstallFile::Passwords, passwords);
-    f.install.write(InstallFile::Admins, crlf({"cy"}));
+    // The administrator is a user the run keeps, so that aprefs.ini holds no entry of a name
+    // that is not a user and the last pass asks nothing.
+    const auto kept = std::find_if(c.namesAfter.begin(), c.namesAfter.end(),
+                                   [](std::string_view name) { return !name.empty(); });
+    ASSERT_NE(kept, c.namesAfter.end());
+    f.install.write(InstallFile::Admins, std::string(*kept) + "\r\n");
 
     ScriptedAnswers answers{{c.answers.begin(), c.answers.end()}, {}, {}};
     const CheckResult result = CheckDatabase(f.db, f.logs, answers.callbacks());
