@@ -42,29 +42,37 @@ Status removeFrom(UserDatabase& db, UserFile file, const std::vector<const Orpha
 }  // namespace
 
 UserNameSet::UserNameSet(const std::vector<std::string>& names) {
-    upper_.reserve(names.size());
+    std::size_t bytes = 0;
+    for (const std::string& name : names) bytes += name.size();
+    keys_.reserve(bytes);
     for (const std::string& name : names) {
-        if (name.empty()) continue;
-        upper_.push_back(upper1252(name));
+        for (char c : name) keys_ += upper1252(c);
         longest_ = std::max(longest_, name.size());
     }
-    std::sort(upper_.begin(), upper_.end());
+    // The views are taken once the buffer no longer moves.
+    names_.reserve(names.size());
+    std::size_t at = 0;
+    for (const std::string& name : names) {
+        if (!name.empty()) names_.insert(std::string_view(keys_).substr(at, name.size()));
+        at += name.size();
+    }
+}
+
+bool UserNameSet::holds(std::string_view text) const {
+    lookup_.clear();
+    for (char c : text) lookup_ += upper1252(c);
+    return names_.count(lookup_) != 0;
 }
 
 bool UserNameSet::listsName(std::string_view line) const {
-    return std::binary_search(upper_.begin(), upper_.end(), upper1252(line));
+    return line.size() <= longest_ && holds(line);
 }
 
 bool UserNameSet::ownsPasswordLine(std::string_view line) const {
     // Every prefix that ends before a separator may be a user's name, case aside.
-    std::string upper;
     const std::size_t limit = std::min(line.size(), longest_ + 1);
     for (std::size_t i = 0; i < limit; ++i) {
-        if (line[i] == kPasswordSeparator &&
-            std::binary_search(upper_.begin(), upper_.end(), upper)) {
-            return true;
-        }
-        upper += upper1252(line[i]);
+        if (line[i] == kPasswordSeparator && holds(line.substr(0, i))) return true;
     }
     return false;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "logs/eventlogs.h"
@@ -38,8 +40,14 @@ class UserNameSet {
     bool ownsPasswordLine(std::string_view line) const;
 
   private:
-    std::vector<std::string> upper_;  // sorted, for lookups without building a key
+    bool holds(std::string_view text) const;
+
+    // Every name upper-cased, end to end in one buffer, and a set of views into it: a million
+    // names make no allocation each, and a lookup builds no key of its own.
+    std::string keys_;
+    std::unordered_set<std::string_view> names_;
     std::size_t longest_ = 0;
+    mutable std::string lookup_;  // the text looked up, upper-cased
 };
 
 // Every orphan entry of `file`, in file order; nullopt when the file exists but cannot be read.
