@@ -4,6 +4,7 @@
 
 #include "logs/messages.h"
 #include "platform/text1252.h"
+#include "platform/textfile.h"
 #include "userdb/userchange.h"
 
 namespace dw {
@@ -29,6 +30,8 @@ Status removeFrom(UserDatabase& db, UserFile file, const std::vector<const Orpha
     std::size_t next = 0;  // lines are in file order
     return db.rewrite(file, {},
                       [&](const std::string& line) -> std::vector<std::string> {
+                          // Entries are counted among the non-empty lines.
+                          if (line.empty()) return {line};
                           const std::size_t at = index++;
                           while (next < lines.size() && lines[next]->lineIndex < at) ++next;
                           const bool drop = next < lines.size() && lines[next]->lineIndex == at &&
@@ -41,27 +44,34 @@ Status removeFrom(UserDatabase& db, UserFile file, const std::vector<const Orpha
 
 }  // namespace
 
-UserNameSet::UserNameSet(const std::vector<std::string>& names) {
+UserNameSet::UserNameSet(const std::vector<std::string_view>& names)
+    : names_(keysOf(names, upper_)) {
+    for (std::string_view name : names) longest_ = std::max(longest_, name.size());
+}
+
+std::vector<std::string_view> UserNameSet::keysOf(const std::vector<std::string_view>& names,
+                                                  std::string& upper) {
     std::size_t bytes = 0;
-    for (const std::string& name : names) bytes += name.size();
-    keys_.reserve(bytes);
-    for (const std::string& name : names) {
-        for (char c : name) keys_ += upper1252(c);
-        longest_ = std::max(longest_, name.size());
+    for (std::string_view name : names) bytes += name.size();
+    upper.reserve(bytes);
+    for (std::string_view name : names) {
+        for (char c : name) upper += upper1252(c);
     }
     // The views are taken once the buffer no longer moves.
-    names_.reserve(names.size());
+    std::vector<std::string_view> keys;
+    keys.reserve(names.size());
     std::size_t at = 0;
-    for (const std::string& name : names) {
-        if (!name.empty()) names_.insert(std::string_view(keys_).substr(at, name.size()));
+    for (std::string_view name : names) {
+        if (!name.empty()) keys.push_back(std::string_view(upper).substr(at, name.size()));
         at += name.size();
     }
+    return keys;
 }
 
 bool UserNameSet::holds(std::string_view text) const {
     lookup_.clear();
     for (char c : text) lookup_ += upper1252(c);
-    return names_.count(lookup_) != 0;
+    return names_.contains(lookup_);
 }
 
 bool UserNameSet::listsName(std::string_view line) const {
@@ -80,20 +90,21 @@ bool UserNameSet::ownsPasswordLine(std::string_view line) const {
 std::optional<std::vector<OrphanEntry>> findOrphanEntries(
     const UserDatabase& db, const UserNameSet& users, UserFile file,
     const std::function<bool(std::size_t line, std::size_t lines)>& examined) {
-    std::optional<std::vector<std::string>> lines = db.readLines(file);
-    if (!lines) {
+    const std::optional<std::string> content = db.readContent(file);
+    if (!content) {
         if (isFlagFile(file) && !db.exists(file)) return std::vector<OrphanEntry>{};
         return std::nullopt;
     }
+    const std::vector<std::string_view> lines = nonEmptyLines(*content);
     std::vector<OrphanEntry> orphans;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        if (examined && !examined(i, lines->size())) return std::nullopt;
-        std::string& line = (*lines)[i];
-        if (line.empty()) continue;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (examined && !examined(i, lines.size())) return std::nullopt;
+        const std::string_view line = lines[i];
         const bool owned = isFlagFile(file) ? users.listsName(line) : users.ownsPasswordLine(line);
         if (owned) continue;
-        std::string name = nameOfEntry(file, line);
-        orphans.push_back({file, i, std::move(line), std::move(name)});
+        std::string text(line);
+        std::string name = nameOfEntry(file, text);
+        orphans.push_back({file, i, std::move(text), std::move(name)});
     }
     return orphans;
 }

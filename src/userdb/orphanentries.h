@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "logs/eventlogs.h"
+#include "userdb/keyset.h"
 #include "userdb/status.h"
 #include "userdb/userfiles.h"
 
@@ -19,7 +19,7 @@ namespace dw {
 
 struct OrphanEntry {
     UserFile file;
-    std::size_t lineIndex;  // from 0, in the file as it was read
+    std::size_t lineIndex;  // from 0, among the file's non-empty lines as it was read
     std::string line;       // the whole line
     std::string name;       // the name it stands for: a flag file's line, a password line's part
                             // before the separator
@@ -33,7 +33,7 @@ inline constexpr UserFile kOrphanFiles[] = {UserFile::Admins,    UserFile::Disab
 // The names of usernams.ini as entries are matched against them (case aside).
 class UserNameSet {
   public:
-    explicit UserNameSet(const std::vector<std::string>& names);
+    explicit UserNameSet(const std::vector<std::string_view>& names);
     // Whole-line rule, as a flag file lists a user.
     bool listsName(std::string_view line) const;
     // Prefix rule, as a password line belongs to a user.
@@ -41,12 +41,14 @@ class UserNameSet {
 
   private:
     bool holds(std::string_view text) const;
+    static std::vector<std::string_view> keysOf(const std::vector<std::string_view>& names,
+                                                std::string& upper);
 
     // Every name upper-cased, end to end in one buffer, and a set of views into it: a million
     // names make no allocation each, and a lookup builds no key of its own.
-    std::string keys_;
-    std::unordered_set<std::string_view> names_;
+    std::string upper_;
     std::size_t longest_ = 0;
+    KeySet names_;
     mutable std::string lookup_;  // the text looked up, upper-cased
 };
 

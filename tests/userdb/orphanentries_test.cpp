@@ -7,6 +7,7 @@
 #include <map>
 
 #include "logs/messages.h"
+#include "platform/textfile.h"
 #include "support/faultyfilesystem.h"
 #include "userdb/checkdatabase.h"
 #include "userdb/userdbfixture.h"
@@ -149,7 +150,8 @@ TEST(OrphanEntriesTest, ARemovalThatFailsPutsEveryFileBack) {
         std::map<InstallFile, std::string> before;
         for (InstallFile file : test::kUserFilesInOrder) before[file] = f.install.read(file);
 
-        const UserNameSet users(*f.db.readLines(UserFile::Names));
+        const std::string names = *f.db.readContent(UserFile::Names);
+        const UserNameSet users(nonEmptyLines(names));
         std::vector<OrphanEntry> all;
         for (UserFile file : kOrphanFiles) {
             for (OrphanEntry& entry : *findOrphanEntries(f.db, users, file)) {
@@ -182,7 +184,8 @@ TEST(OrphanEntriesTest, ARemovalThatFailsPutsEveryFileBack) {
 TEST(OrphanEntriesTest, ALineMovedSinceItWasFoundStays) {
     UserDbFixture<RealFileSystem> f;
     writeDamaged(f);
-    const UserNameSet users(*f.db.readLines(UserFile::Names));
+    const std::string names = *f.db.readContent(UserFile::Names);
+    const UserNameSet users(nonEmptyLines(names));
     const auto found = findOrphanEntries(f.db, users, UserFile::Admins);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
@@ -195,7 +198,8 @@ TEST(OrphanEntriesTest, AMissingFlagFileHoldsNoneAndAnUnreadableOneIsAFailure) {
     UserDbFixture<RealFileSystem> f;
     writeDamaged(f);
     f.install.remove(InstallFile::Repair);
-    const UserNameSet users(*f.db.readLines(UserFile::Names));
+    const std::string names = *f.db.readContent(UserFile::Names);
+    const UserNameSet users(nonEmptyLines(names));
     const auto missing = findOrphanEntries(f.db, users, UserFile::Repair);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->empty());
