@@ -154,9 +154,9 @@ TEST(OrphanEntriesTest, ARemovalThatFailsPutsEveryFileBack) {
         const UserNameSet users(nonEmptyLines(names));
         std::vector<OrphanEntry> all;
         for (UserFile file : kOrphanFiles) {
-            for (OrphanEntry& entry : *findOrphanEntries(f.db, users, file)) {
-                all.push_back(std::move(entry));
-            }
+            std::optional<std::vector<OrphanEntry>> found = findOrphanEntries(f.db, users, file);
+            ASSERT_TRUE(found);
+            for (OrphanEntry& entry : *found) all.push_back(std::move(entry));
         }
         ASSERT_EQ(all.size(), kAsked.size());
         f.files.failOperation(n);
