@@ -99,7 +99,18 @@ double secondsToReadLines(const UserDatabase& db) {
 }
 
 void checkArguments(benchmark::internal::Benchmark* bench) {
-    bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+// The seven per-user files, each read once in 64 KiB blocks: the least any check must do.
+std::vector<std::filesystem::path> everyUserFile(const InstallDir& dir) {
+    std::vector<std::filesystem::path> paths;
+    for (UserFile file :
+         {UserFile::Names, UserFile::Passwords, UserFile::Admins, UserFile::Disabled,
+          UserFile::CanChange, UserFile::MustChange, UserFile::Repair}) {
+        paths.push_back(dir.resolve(relativePath(file)));
+    }
+    return paths;
 }
 
 void runCheck(benchmark::State& state, bool lastWithoutPassword) {
@@ -115,16 +126,28 @@ void runCheck(benchmark::State& state, bool lastWithoutPassword) {
                                    },
                                    {}};
     const double lineSeconds = secondsToReadLines(db);
+    const auto floorFiles = everyUserFile(install.dir());
     double checkSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         const double start = cpuSeconds();
         const CheckResult result = CheckDatabase(db, logs, callbacks);
         checkSeconds += cpuSeconds() - start;
         if (result.outcome != CheckOutcome::Finished) state.SkipWithError("check did not finish");
+        // The floor in the same run, alternating with the check, so that both meet the same
+        // load of the machine.
+        state.PauseTiming();
+        const double floorStart = cpuSeconds();
+        benchmark::DoNotOptimize(readAll(floorFiles));
+        floorSeconds += cpuSeconds() - floorStart;
+        state.ResumeTiming();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["questions_per_run"] = static_cast<double>(questions) / iterations;
     state.counters["ratio_to_line_read"] = checkSeconds / iterations / lineSeconds;
+    state.counters["ratio_to_raw_read"] = checkSeconds / floorSeconds;
+    state.counters["us_per_user"] =
+        checkSeconds / iterations / static_cast<double>(state.range(0)) * 1e6;
 }
 
 void BM_CheckDatabaseNoFindings(benchmark::State& state) {

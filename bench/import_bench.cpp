@@ -3,7 +3,11 @@
 // the clock is stopped. Run in a Release build.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <sstream>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "bench/scratchinstall.h"
+#include "cli/cli.h"
 #include "logs/eventlogs.h"
 #include "platform/text1252.h"
 #include "userdb/addusers.h"
@@ -83,6 +88,84 @@ void BM_Import10000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Import10000)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The least a durable import must do: copy each of the seven per-user files and the CSV to a
+// new file, flushed to disk, then flush the directory once.
+void copyDurably(const std::filesystem::path& root, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::ifstream in(root / file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string copy = (root / (file + ".copy")).string();
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string text = bytes.str();
+        if (fd < 0 || ::write(fd, text.data(), text.size()) < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+    const int dir = ::open((root / "data").c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The import command as a script runs it: the CSV file read and checked, the users checked
+// against the installation, the lock taken, every file changed as one change. Alternates with
+// its floor in the same run; ratio_to_floor is the command's wall time over the floor's.
+void BM_ImportCommand10000(benchmark::State& state) {
+    const std::vector<NewUser> users = newUsers();
+    std::string csv = "name,password,rights\r\n";
+    for (const NewUser& user : users) {
+        std::string letters;
+        if (user.rights.administrator) letters += 'a';
+        if (!user.rights.mayLogIn) letters += 'd';
+        if (!user.rights.mayChangePassword) letters += 'n';
+        if (user.rights.mustChangePassword) letters += 'm';
+        if (user.rights.repairAccount) letters += 'r';
+        csv += user.name + ',' + user.password + ',' + letters + "\r\n";
+    }
+    RealFileSystem files;
+    NoClock clock;
+    std::istringstream noInput;
+    std::ostringstream out, err;
+    double commandSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto install = std::make_unique<ImportInstall>(state.range(0));
+        install->write("users.csv", csv);
+        cli::Environment env{noInput,         out,   err,   files,   clock, cli::lockOfInstallation,
+                             install->root(), false, false, nullptr, "en",  nullptr};
+        const std::string root = install->root().string();
+        const std::string source = (install->root() / "users.csv").string();
+        state.ResumeTiming();
+        const double start = wallSeconds();
+        if (cli::run({"--dir", root, "import", source}, env) != 0) {
+            state.SkipWithError("import failed");
+        }
+        commandSeconds += wallSeconds() - start;
+        state.PauseTiming();
+        const double floorStart = wallSeconds();
+        copyDurably(install->root(),
+                    {"data/usernams.ini", "data/pfile.ini", "data/aprefs.ini", "data/disable.ini",
+                     "data/cpass.ini", "data/mcpass.ini", "data/repair.ini", "users.csv"});
+        floorSeconds += wallSeconds() - floorStart;
+        install.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ratio_to_floor"] = commandSeconds / floorSeconds;
+}
+BENCHMARK(BM_ImportCommand10000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace dw

@@ -45,13 +45,17 @@ class ScratchDirectory {
     InstallDir dir_;
 };
 
+// The name of the `i`th user of a ScratchInstall of `users` users.
+inline std::string scratchUserName(long i, long users) {
+    return (i % 3 == 0 ? "user" : "User") + std::to_string(i * 7919 % users);
+}
+
 class ScratchInstall : public ScratchDirectory {
   public:
     explicit ScratchInstall(long users) : ScratchDirectory(std::to_string(users)) {
         std::string names, passwords, everySecond, everyTenth, log;
         for (long i = 0; i < users; ++i) {
-            const std::string name =
-                (i % 3 == 0 ? "user" : "User") + std::to_string(i * 7919 % users);
+            const std::string name = scratchUserName(i, users);
             names += name + "\r\n";
             passwords += upper1252(name) + "\xB5" + std::to_string(i * 20) + "\r\n";
             if (i % 2 == 0) everySecond += name + "\r\n";

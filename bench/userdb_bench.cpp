@@ -119,16 +119,25 @@ void BM_RewriteStepsDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_RewriteStepsDirect)->Apply(userCounts);
 
-// One deletion (of a name that is not there, so every pass does the same work): six rewrites,
-// one directory flush, one log line.
+// One deletion of a user that is there, as the Delete command and `doorwarden delete` make it:
+// seven rewrites (repair.ini too), one directory flush, one log line. Each pass deletes another
+// user, so every pass finds its user's lines.
 void BM_DeleteUser(benchmark::State& state) {
     ScratchInstall install(state.range(0));
     RealFileSystem files;
     NoClock clock;
     UserDatabase db(files, install.dir());
     EventLogs logs(files, install.dir(), clock);
+    long next = 0;
     for (auto _ : state) {
-        if (!DeleteUser(db, logs, "nobody").ok()) state.SkipWithError("deletion failed");
+        if (next >= state.range(0)) {
+            state.SkipWithError("every user was deleted");
+            break;
+        }
+        const std::string name = scratchUserName(next++, state.range(0));
+        if (!DeleteUser(db, logs, name, RepairEntry::Remove).ok()) {
+            state.SkipWithError("deletion failed");
+        }
     }
 }
 BENCHMARK(BM_DeleteUser)->Apply(userCounts);

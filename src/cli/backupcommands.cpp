@@ -28,25 +28,25 @@ std::optional<BackupDisk> diskOf(const Context& context, const std::string& dire
 
 int backup(Context& context, const std::string& directory) {
     const std::optional<BackupDisk> disk = diskOf(context, directory);
-    if (!disk) return kExitRefused;
+    if (!disk) return kExitInputRefused;
     const TransferResult result = BackupFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
         context.complain(backupFailureText(result, context.dir, *disk));
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }
 
 int restore(Context& context, const std::string& directory) {
     const std::optional<BackupDisk> disk = diskOf(context, directory);
-    if (!disk) return kExitRefused;
+    if (!disk) return kExitInputRefused;
     const TransferResult result = RestoreFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
         context.complain(kRestoreFailedText);
         if (const std::string what = restoreFailureText(result, context.dir); !what.empty()) {
             context.complain(what);
         }
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }

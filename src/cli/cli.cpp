@@ -14,9 +14,17 @@ namespace {
 constexpr const char* kFooter =
     "Text is read and printed as UTF-8 and stored as Windows-1252; text that Windows-1252\n"
     "cannot hold is refused. No question is asked unless --interactive is given.\n"
-    "Exit status: 0 done, 1 refused or not done (check: findings left), 2 check could not\n"
-    "read a file, 64 a wrong command line. Commands that change files take the lock of the\n"
-    "installation and are refused while the administration program is open.\n";
+    "Commands that change files take the lock of the installation and are refused while the\n"
+    "administration program is open.\n"
+    "Exit status:\n"
+    "   0  done\n"
+    "   1  check: findings left, or the check was cancelled\n"
+    "   2  a file could not be read or written\n"
+    "   3  input refused: a name, password, line of an import or value\n"
+    "   4  the installation is in use: the administration program or another command holds it\n"
+    "   6  a name given is not a user\n"
+    "   9  the name is already a user\n"
+    "  64  a wrong command line\n";
 
 // The installation: --dir, else the directory of the program file. Messages show the
 // directory as given.
@@ -36,17 +44,43 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
         if (!lock) {
             // Changes are not made unguarded, as the program itself does not run unguarded.
             context.complain(cannotLockText(dataDirectoryShown(dir)));
-            return kExitRefused;
+            return kExitInUse;
         }
         if (lock->anotherCopyRunning()) {
-            context.complain(kOneCopyOnlyText);
-            return kExitRefused;
+            const auto holder = env.lockHolder ? env.lockHolder(dir) : std::nullopt;
+            context.complain(installationInUseText(dir, holder));
+            return kExitInUse;
         }
     }
     return command.run(context);
 }
 
+// Output a script never received is a failure, whatever the command did: `list > /dev/full`
+// must not end with success.
+int outputWritten(int status, Environment& env) {
+    env.out.flush();
+    if (!env.out.fail()) return status;
+    env.err << "doorwarden: standard output could not be written.\n";
+    // A check's findings were not seen either; a command's own failure says more.
+    return status == kExitSuccess || status == kExitFindings ? kExitFileFailed : status;
+}
+
 }  // namespace
+
+std::string installationInUseText(const InstallDir& dir, const std::optional<std::string>& holder) {
+    const std::string inUse = "The installation " + dir.text() + " is in use";
+    // A process name is cut to 15 characters: "doorwarden-admi".
+    if (holder && holder->starts_with("doorwarden-adm")) {
+        return inUse + ": the administration program has it open.  Close it and try again.";
+    }
+    if (holder && *holder == "doorwarden") {
+        return inUse +
+               ": another doorwarden command is changing it.  Try again when it has "
+               "finished.";
+    }
+    return inUse + (holder ? " by " + *holder : std::string()) +
+           ".  Close the administration program, or wait for the other command to finish.";
+}
 
 CLI::App* addSubcommand(CLI::App& parent, const std::string& name, const std::string& summary,
                         const std::string& details) {
@@ -66,6 +100,7 @@ int run(const std::vector<std::string>& args, Environment& env) {
                    "The installation directory (default: the directory of this program)");
     Commands commands;
     addUserCommands(app, commands);
+    addChangeCommands(app, commands);
     addImportCommand(app, commands);
     addLogCommands(app, commands);
     addPrefsCommand(app, commands);
@@ -85,7 +120,7 @@ int run(const std::vector<std::string>& args, Environment& env) {
         return kExitUsage;
     }
     for (const Command& command : commands) {
-        if (command.parsed->parsed()) return runCommand(command, *dir, env);
+        if (command.parsed->parsed()) return outputWritten(runCommand(command, *dir, env), env);
     }
     return kExitUsage;  // the parser requires a command; this is not reached
 }

@@ -7,7 +7,9 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -17,11 +19,16 @@
 
 namespace dw::cli {
 
-// Exit statuses shared by every command.
+// Exit statuses shared by every command, one for each cause a script may want to tell apart.
+// 6 and 9 are the statuses userdel and useradd give for the same causes.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitRefused = 1;     // refused, not done, or findings left
-inline constexpr int kExitUnreadable = 2;  // check: a file could not be read
-inline constexpr int kExitUsage = 64;      // the command line itself is wrong
+inline constexpr int kExitFindings = 1;       // check: findings left, or the check was cancelled
+inline constexpr int kExitFileFailed = 2;     // a file could not be read or written
+inline constexpr int kExitInputRefused = 3;   // a name, password, line or value was refused
+inline constexpr int kExitInUse = 4;          // the installation is held by another program
+inline constexpr int kExitNoSuchUser = 6;     // a name given is not a user
+inline constexpr int kExitAlreadyExists = 9;  // the name is already a user
+inline constexpr int kExitUsage = 64;         // the command line itself is wrong
 
 // Takes the installation lock for the run of one command; the lock is held as long as the
 // returned object lives. nullptr when no lock can be taken at all.
@@ -38,9 +45,13 @@ struct Environment {
     std::filesystem::path programDirectory;  // the installation when --dir is not given
     bool inIsTerminal = false;
     bool errIsTerminal = false;  // a progress bar is drawn only on a terminal
-    // Turns the terminal's echo of standard input off (false) and on again (true); empty when
-    // standard input is no terminal.
-    std::function<void(bool echo)> setInputEcho = nullptr;
+    // Reads one line from the terminal without showing it, after writing `prompt`; nullopt at
+    // the end of input. Used only when inIsTerminal.
+    std::function<std::optional<std::string>(std::string_view prompt)> readHidden;
+    // The locale the user list is ordered for ("de_DE"); empty for the common order.
+    std::string collationLocale;
+    // The name of the program holding the installation lock, when it can be told.
+    std::function<std::optional<std::string>(const InstallDir& dir)> lockHolder;
 };
 
 // Runs one command line; `args` excludes the program name. Returns the exit status.
@@ -55,5 +66,10 @@ namespace dw::cli {
 std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir);
 // The data directory as messages show it.
 std::string dataDirectoryShown(const InstallDir& dir);
+// The program holding the lock lockOfInstallation() takes, when the system tells.
+std::optional<std::string> holderOfInstallationLock(const InstallDir& dir);
+// Why a command cannot change the installation while `holder` (a process name, if known)
+// holds its lock.
+std::string installationInUseText(const InstallDir& dir, const std::optional<std::string>& holder);
 
 }  // namespace dw::cli

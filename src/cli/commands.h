@@ -25,6 +25,7 @@ struct Command {
 using Commands = std::vector<Command>;
 
 void addUserCommands(CLI::App& app, Commands& commands);    // list, add, delete
+void addChangeCommands(CLI::App& app, Commands& commands);  // passwd, modify
 void addImportCommand(CLI::App& app, Commands& commands);   // import
 void addLogCommands(CLI::App& app, Commands& commands);     // log show, log clear
 void addPrefsCommand(CLI::App& app, Commands& commands);    // prefs

@@ -15,7 +15,7 @@ void Context::complain(std::string_view text1252) const {
 }
 
 void Context::complain(const Status& failure, Consequence consequence) const {
-    complain(failureText(failure, dir, consequence));
+    complain(failureText(failure, dir, consequence, FileNaming::RealPath));
 }
 
 }  // namespace dw::cli

@@ -25,10 +25,11 @@ int noBlanksAreSpace(unsigned char) {
 
 // The fields of one line; nullopt when the line is not valid CSV (a quote that is not closed,
 // or text after a closing quote).
-std::optional<std::vector<std::string>> splitLine(const std::string& line) {
+std::optional<std::vector<std::string>> splitLine(const std::string& line, char separator) {
     csv_parser parser{};
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return std::nullopt;
     csv_set_space_func(&parser, noBlanksAreSpace);
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
     Fields fields;
     const bool parsed = csv_parse(&parser, line.data(), line.size(), onField, onRecordEnd,
                                   &fields) == line.size() &&
@@ -41,20 +42,36 @@ std::optional<std::vector<std::string>> splitLine(const std::string& line) {
 constexpr std::string_view kWrongFields =
     "A line holds a name, a password and optionally the rights, separated by commas.";
 
+// A field as Windows-1252; nullopt when UTF-8 text holds a character Windows-1252 cannot.
+std::optional<std::string> fieldText(const std::string& field, ImportEncoding encoding) {
+    if (encoding == ImportEncoding::Windows1252) return field;
+    return utf8To1252(field);
+}
+
+// The header a spreadsheet writes above the users, in any case.
+bool isHeader(const std::vector<std::string>& fields) {
+    if (fields.size() < 2 || fields.size() > 3) return false;
+    const char* const names[] = {"name", "password", "rights"};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (lower1252(fields[i]) != names[i]) return false;
+    }
+    return true;
+}
+
 // The user of one line, or the reason it is none.
-std::variant<NewUser, std::string> userOfLine(const std::string& line) {
-    const auto fields = splitLine(line);
+std::variant<NewUser, std::string> userOfLine(const std::vector<std::string>* fields,
+                                              ImportEncoding encoding) {
     if (!fields) return std::string("The line is not valid CSV.");
     if (fields->size() < 2 || fields->size() > 3) return std::string(kWrongFields);
-    const std::optional<std::string> name = utf8To1252((*fields)[0]);
+    const std::optional<std::string> name = fieldText((*fields)[0], encoding);
     if (!name) return std::string(kNameNotStorable);
-    const std::optional<std::string> password = utf8To1252((*fields)[1]);
+    const std::optional<std::string> password = fieldText((*fields)[1], encoding);
     if (!password) return std::string(kPasswordNotStorable);
     const std::optional<Rights> rights =
         parseRights(fields->size() == 3 ? std::string_view((*fields)[2]) : std::string_view());
     if (!rights) {
-        return "The rights \"" + utf8To1252((*fields)[2]).value_or("?") +
-               "\" are not among the letters a, d, n, m and r.";
+        return rightsRefusalText(encoding == ImportEncoding::Utf8 ? (*fields)[2]
+                                                                  : utf8From1252((*fields)[2]));
     }
     return NewUser{*name, *password, *rights};
 }
@@ -87,13 +104,20 @@ std::optional<Rights> parseRights(std::string_view letters) {
     return rights;
 }
 
-ImportFile readImportFile(std::istream& in) {
+ImportFile readImportFile(std::istream& in, const ImportFormat& format) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     ImportFile file;
     LineReader lines(in);
     std::string line;
     for (std::size_t number = 1; lines.next(line); ++number) {
+        if (number == 1 && format.encoding == ImportEncoding::Utf8 &&
+            line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+        }
         if (line.empty()) continue;
-        auto user = userOfLine(line);
+        const auto fields = splitLine(line, format.separator);
+        if (number == 1 && fields && isHeader(*fields)) continue;
+        auto user = userOfLine(fields ? &*fields : nullptr, format.encoding);
         if (auto* added = std::get_if<NewUser>(&user)) {
             file.users.push_back({number, std::move(*added)});
         } else {

@@ -1,7 +1,10 @@
 #pragma once
 // The file the import command reads: one user per line, "name,password[,rights]", CSV with
 // double quotes (a field in quotes may hold commas, and "" stands for one quote). Text is
-// UTF-8. Nothing around a field is trimmed: blanks belong to the name or the password.
+// UTF-8 or Windows-1252. Nothing around a field is trimmed: blanks belong to the name or the
+// password. As spreadsheets save it, a UTF-8 file may start with a byte-order mark, the
+// separator may be another character (a semicolon), and the first line may be a header:
+// name,password or name,password,rights, in any case; these are skipped.
 //
 // The rights are letters, in any order and either case, each changing one of the New User
 // dialog's starting boxes: a administrator, d may not log in (disabled), n may not change the
@@ -34,7 +37,14 @@ struct ImportFile {
     std::vector<LineProblem> problems;  // the lines that do not, in file order
 };
 
-ImportFile readImportFile(std::istream& in);
+enum class ImportEncoding { Utf8, Windows1252 };
+
+struct ImportFormat {
+    ImportEncoding encoding = ImportEncoding::Utf8;
+    char separator = ',';
+};
+
+ImportFile readImportFile(std::istream& in, const ImportFormat& format = {});
 
 // The rights column; nullopt when it holds anything but the five letters.
 std::optional<Rights> parseRights(std::string_view letters);

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "platform/installfiles.h"
+#include "platform/lockholder.h"
 
 namespace dw::cli {
 namespace {
@@ -16,6 +17,13 @@ std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir) {
         dir.resolve(beforeLastBackslash(openedPath(InstallFile::UserNames))), dir.root());
     if (lock->state() == DirectoryLockSingleInstance::State::Unavailable) return nullptr;
     return lock;
+}
+
+std::optional<std::string> holderOfInstallationLock(const InstallDir& dir) {
+    const std::filesystem::path data =
+        dir.resolve(beforeLastBackslash(openedPath(InstallFile::UserNames)));
+    std::error_code error;
+    return lockHolderProgram(std::filesystem::is_directory(data, error) ? data : dir.root());
 }
 
 std::string dataDirectoryShown(const InstallDir& dir) {

@@ -22,7 +22,7 @@ int showLog(Context& context, const std::string& which) {
     if (!opened) {
         context.complain(Status::failure(installFile(log), FileOperation::Read),
                          Consequence::OnlyRead);
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }
@@ -36,13 +36,13 @@ int clearLog(Context& context, const std::string& which) {
             context.complain(Status::failure(installFile(log), FileOperation::Write),
                              Consequence::NothingChanged);
         }
-        return kExitRefused;
+        return kExitFileFailed;
     }
     const LogFile log = kLogNames.at(which);
     if (!context.logs.clear(log)) {
         context.complain(Status::failure(installFile(log), FileOperation::Write),
                          Consequence::NothingChanged);
-        return kExitRefused;
+        return kExitFileFailed;
     }
     return kExitSuccess;
 }

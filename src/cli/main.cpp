@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "cli/cli.h"
-#include "platform/terminal.h"
+#include "platform/hiddeninput.h"
+#include "userdb/listorder.h"
 
 namespace {
 
@@ -14,6 +16,15 @@ std::filesystem::path programDirectory() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::current_path() : program.parent_path();
+}
+
+// The locale the user list is ordered for, as the C library would choose it for collation.
+std::string collationLocale() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return dw::collationLocaleOf(value);
+    }
+    return {};
 }
 
 }  // namespace
@@ -30,10 +41,13 @@ int main(int argc, char** argv) {
                              dw::cli::lockOfInstallation,
                              programDirectory(),
                              ::isatty(STDIN_FILENO) == 1,
-                             ::isatty(STDERR_FILENO) == 1};
-    if (env.inIsTerminal) {
-        env.setInputEcho = [](bool echo) { (void)dw::setTerminalEcho(STDIN_FILENO, echo); };
-    }
+                             ::isatty(STDERR_FILENO) == 1,
+                             [](std::string_view prompt) {
+                                 return dw::readLineWithoutEcho(STDIN_FILENO, STDERR_FILENO,
+                                                                prompt);
+                             },
+                             collationLocale(),
+                             dw::cli::holderOfInstallationLock};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = dw::cli::run(args, env);
     std::cout.flush();

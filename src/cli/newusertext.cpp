@@ -1,5 +1,7 @@
 #include "cli/newusertext.h"
 
+#include "platform/text1252.h"
+
 namespace dw::cli {
 
 std::string refusalText(NewUserRefusal refusal) {
@@ -28,6 +30,11 @@ std::string refusalText(NewUserRefusal refusal) {
             return "The name is already on an earlier line.";
     }
     return "The user cannot be added.";
+}
+
+std::string rightsRefusalText(std::string_view letters) {
+    return "The rights \"" + utf8To1252(letters).value_or("?") +
+           "\" are not among the letters a, d, n, m and r.";
 }
 
 }  // namespace dw::cli

@@ -14,5 +14,7 @@ inline constexpr std::string_view kPasswordNotStorable =
     "The password holds characters that Windows-1252 cannot store.";
 
 std::string refusalText(NewUserRefusal refusal);
+// Rights letters that are not among the five; `letters` as given, in UTF-8.
+std::string rightsRefusalText(std::string_view letters);
 
 }  // namespace dw::cli

@@ -19,7 +19,8 @@ constexpr const char* kPrefsHelp =
     "characters, one line without control characters; shown with each control character as "
     "\\xNN), locker (the locker is enabled), ask-password (ask for the administrator "
     "password at start-up), confirm-delete (confirm before deleting a user). Flags take on/off, "
-    "yes/no, true/false or 1/0. Like the dialog, showing repairs a missing or empty boot.ini.";
+    "yes/no, true/false or 1/0. Showing only reads, works while the administration program is "
+    "open and repairs nothing: a boot.ini that cannot be read shows locker=off.";
 
 std::optional<bool> flagValue(const std::string& text) {
     static const std::map<std::string, bool> kValues = {
@@ -92,9 +93,15 @@ std::optional<std::string> applySetting(PrefSettings& settings, const std::strin
 
 int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     Preferences prefs(context.env.files, context.dir);
-    const LoadedPrefs loaded = LoadPreferences(prefs);
-    if (!loaded.status.ok()) context.complain(loaded.status, Consequence::NothingChanged);
-    if (assignments.empty()) {
+    const bool showing = assignments.empty();
+    const LoadedPrefs loaded =
+        LoadPreferences(prefs, showing ? BootRepair::Never : BootRepair::Allowed);
+    if (!loaded.status.ok()) {
+        context.complain(loaded.status, Consequence::NothingChanged);
+        // Saving now would change the other files after saying that nothing was changed.
+        if (!showing) return kExitFileFailed;
+    }
+    if (showing) {
         const PrefSettings& shown = loaded.settings;
         context.print("welcome=" + printable(shown.welcomeMessage));
         context.print(std::string("locker=") + onOff(shown.lockerEnabled));
@@ -106,13 +113,13 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     for (const std::string& assignment : assignments) {
         if (const std::optional<std::string> problem = applySetting(settings, assignment)) {
             context.complain(*problem);
-            return kExitRefused;
+            return kExitInputRefused;
         }
     }
     // A message stored longer elsewhere is refused as the dialog's Save refuses it.
     if (const std::optional<FieldRefusal> refusal = settingsRefusal(settings)) {
         context.complain(welcomeRefusalText(*refusal));
-        return kExitRefused;
+        return kExitInputRefused;
     }
     std::string confirmOnDelete;  // the windows' copy in memory; nothing here keeps it
     if (Status status = SavePreferences(prefs, context.logs, settings, confirmOnDelete);
@@ -121,9 +128,9 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
         context.complain(status, status.file() == InstallFile::Welcome
                                      ? Consequence::NothingChanged
                                      : Consequence::RemainingNotMade);
-        return kExitRefused;
+        return kExitFileFailed;
     } else if (!status.logWritten()) {
-        context.complain(logFailureText(context.dir));
+        context.complain(logFailureText(context.dir, FileNaming::RealPath));
     }
     return kExitSuccess;
 }
@@ -134,8 +141,9 @@ void addPrefsCommand(CLI::App& app, Commands& commands) {
     auto assignments = std::make_shared<std::vector<std::string>>();
     CLI::App* prefs = addSubcommand(app, "prefs", "Shows or sets the four preferences", kPrefsHelp);
     prefs->add_option("--set", *assignments, "KEY=VALUE; may be given several times");
-    commands.push_back(
-        {prefs, always(true), [assignments](Context& c) { return runPrefs(c, *assignments); }});
+    // Showing is a read, like list: only --set takes the lock.
+    commands.push_back({prefs, [assignments] { return !assignments->empty(); },
+                        [assignments](Context& c) { return runPrefs(c, *assignments); }});
 }
 
 }  // namespace dw::cli

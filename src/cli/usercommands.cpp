@@ -7,45 +7,77 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/json.h"
+#include "cli/listedentry.h"
+#include "cli/newpassword.h"
 #include "cli/newusertext.h"
 #include "platform/text1252.h"
 #include "userdb/adduser.h"
 #include "userdb/addusers.h"
 #include "userdb/deleteuser.h"
+#include "userdb/listorder.h"
 #include "userdb/userrights.h"
 
 namespace dw::cli {
 namespace {
 
-// The main window's order: alphabetical without regard to case, ties in file order. The
-// window collates with Qt; here each Windows-1252 character is folded to lower case and
-// compared by its Unicode code point, which agrees for the letters of the code page.
-bool listedBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return unicodeOf1252(lower1252(x)) < unicodeOf1252(lower1252(y));
-    });
+// The names of usernams.ini as the main window lists them; a line of blanks is a name, only an
+// empty line is not.
+std::vector<std::string> inListOrder(const std::vector<std::string>& lines,
+                                     const std::string& locale) {
+    std::vector<std::string_view> names;
+    names.reserve(lines.size());
+    for (const std::string& line : lines) {
+        if (!line.empty()) names.push_back(line);
+    }
+    std::vector<std::string> listed;
+    listed.reserve(names.size());
+    for (std::size_t index : userListOrder(names, locale)) listed.emplace_back(names[index]);
+    return listed;
 }
 
 const char* yesNo(bool value) {
     return value ? "yes" : "no";
 }
 
-int listUsers(Context& context, bool withRights) {
+// One JSON array of every user with the five rights, for scripts.
+void printJson(const Context& context, const std::vector<std::string>& listed) {
+    const RightsIndex flags = RightsIndex::read(context.database);
+    std::ostream& out = context.env.out;
+    out << '[';
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Rights rights = flags.rightsOf(listed[i]);
+        out << (i == 0 ? "" : ",") << "\n{\"name\":" << jsonString(utf8From1252(listed[i]))
+            << ",\"administrator\":" << jsonBool(rights.administrator)
+            << ",\"may_log_in\":" << jsonBool(rights.mayLogIn)
+            << ",\"may_change_password\":" << jsonBool(rights.mayChangePassword)
+            << ",\"must_change_password\":" << jsonBool(rights.mustChangePassword)
+            << ",\"repair_account\":" << jsonBool(rights.repairAccount) << '}';
+    }
+    out << (listed.empty() ? "]\n" : "\n]\n");
+}
+
+enum class ListFormat { Names, Rights, Json };
+
+int listUsers(Context& context, ListFormat format) {
     auto names = context.database.readLines(UserFile::Names);
     if (!names) {
         context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
                          Consequence::NothingChanged);
-        return kExitRefused;
+        return kExitFileFailed;
     }
-    std::erase_if(*names, [](const std::string& line) { return line.empty(); });
-    std::stable_sort(names->begin(), names->end(), listedBefore);
-    if (!withRights) {
-        for (const std::string& name : *names) context.print(name);
+    const std::vector<std::string> listed = inListOrder(*names, context.env.collationLocale);
+    if (format == ListFormat::Json) {
+        printJson(context, listed);
+        return kExitSuccess;
+    }
+    if (format == ListFormat::Names) {
+        for (const std::string& name : listed) context.print(name);
         return kExitSuccess;
     }
     const RightsIndex flags = RightsIndex::read(context.database);
     context.print("NAME\tADMINISTRATOR\tLOG IN\tCHANGE PASSWORD\tMUST CHANGE\tREPAIR");
-    for (const std::string& name : *names) {
+    for (const std::string& name : listed) {
         const Rights rights = flags.rightsOf(name);
         context.print(name + '\t' + yesNo(rights.administrator) + '\t' + yesNo(rights.mayLogIn) +
                       '\t' + yesNo(rights.mayChangePassword) + '\t' +
@@ -59,91 +91,33 @@ struct AddOptions {
     Rights rights;  // the New User dialog's check boxes as they start
 };
 
-// One line of standard input, its CR LF or LF taken off; nullopt at the end of input.
-std::optional<std::string> readLine(std::istream& in) {
-    std::string line;
-    if (!std::getline(in, line) && line.empty()) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
-// The password never comes as an argument, so that it does not show in the list of processes.
-// From a terminal it is asked for twice without echo, as passwd asks; otherwise it is the first
-// line of standard input, which must be there: an empty line is an empty password.
-std::optional<std::string> readPassword(Context& context) {
-    Environment& env = context.env;
-    if (!env.inIsTerminal || !env.setInputEcho) {
-        std::optional<std::string> line = readLine(env.in);
-        if (!line)
-            context.complain("No password was given: standard input ended before its first line.");
-        return line;
-    }
-    const auto ask = [&](const char* prompt) {
-        env.err << prompt << std::flush;
-        env.setInputEcho(false);
-        std::optional<std::string> line = readLine(env.in);
-        env.setInputEcho(true);
-        env.err << '\n';
-        return line;
-    };
-    const std::optional<std::string> first = ask("Password: ");
-    const std::optional<std::string> second = first ? ask("Confirm: ") : std::nullopt;
-    if (!first || !second) {
-        context.complain("No password was given.");
-        return std::nullopt;
-    }
-    if (*first != *second) {
-        context.complain(
-            "The passwords in the Password box and in the Confirm box do not match.  Please "
-            "re-type them.");
-        return std::nullopt;
-    }
-    return first;
-}
-
 int addUser(Context& context, const AddOptions& options) {
     const CheckedField name = checkField(Field::UserName, options.name);
     if (!name.ok()) {
         context.complain(refusalText(newUserRefusal(Field::UserName, *name.refusal)));
-        return kExitRefused;
+        return kExitInputRefused;
     }
-    const std::optional<std::string> typed = readPassword(context);
-    if (!typed) return kExitRefused;
-    const CheckedField password = checkField(Field::Password, *typed);
-    if (!password.ok()) {
-        context.complain(refusalText(newUserRefusal(Field::Password, *password.refusal)));
-        return kExitRefused;
-    }
-    const NewUser user{name.text1252, password.text1252, options.rights};
+    // Asked for only once the name is known to be possible.
+    const std::optional<std::string> password = readNewPassword(context);
+    if (!password) return kExitInputRefused;
+    const NewUser user{name.text1252, *password, options.rights};
     const AddResult result = AddUser(context.database, context.logs, user, Placement::Last);
     switch (result.outcome) {
         case AddOutcome::Added:
-            if (!result.status.logWritten()) context.complain(logFailureText(context.dir));
+            if (!result.status.logWritten())
+                context.complain(logFailureText(context.dir, FileNaming::RealPath));
             return kExitSuccess;
         case AddOutcome::Refused:
             context.complain(refusalText(result.refusal.value_or(NewUserRefusal::BlankName)));
-            return kExitRefused;
+            return kExitInputRefused;
         case AddOutcome::AlreadyExists:
             context.complain(refusalText(NewUserRefusal::AlreadyExists));
-            return kExitRefused;
+            return kExitAlreadyExists;
         case AddOutcome::Failed:
             break;
     }
     context.complain(result.status, changeFailureConsequence(result.status));
-    return kExitRefused;
-}
-
-// The user's entry as the main window lists it: the first line of usernams.ini that matches
-// the name, case aside. The Delete command deletes and logs the entry's own text.
-std::optional<std::string> listedEntry(const Context& context, const std::string& argument) {
-    const std::optional<std::string> name = utf8To1252(argument);
-    if (!name) return std::nullopt;
-    const auto lines = context.database.readLines(UserFile::Names);
-    if (!lines) return std::nullopt;
-    for (const std::string& line : *lines) {
-        if (!line.empty() && lineMatchesName(line, *name)) return line;
-    }
-    return std::nullopt;
+    return kExitFileFailed;
 }
 
 // Each name is deleted as the Delete command deletes a selected user, its repair.ini line with
@@ -155,24 +129,24 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
     if (!context.database.readLines(UserFile::Names)) {
         context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
                          Consequence::NothingChanged);
-        return kExitRefused;
+        return kExitFileFailed;
     }
     for (const std::string& argument : arguments) {
         const std::optional<std::string> entry = listedEntry(context, argument);
         if (!entry) {
             context.env.err << "doorwarden: '" << argument << "' is not a user.\n";
-            exitStatus = kExitRefused;
+            exitStatus = kExitNoSuchUser;
             continue;
         }
         const Status status =
             DeleteUser(context.database, context.logs, *entry, RepairEntry::Remove);
         if (!status.ok()) {
             context.complain(status, Consequence::DeletionStopped);
-            return kExitRefused;
+            return kExitFileFailed;
         }
         logMissed = logMissed || !status.logWritten();
     }
-    if (logMissed) context.complain(logFailureText(context.dir));
+    if (logMissed) context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return exitStatus;
 }
 
@@ -180,14 +154,23 @@ int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
 
 void addUserCommands(CLI::App& app, Commands& commands) {
     auto withRights = std::make_shared<bool>(false);
+    auto json = std::make_shared<bool>(false);
     CLI::App* list = addSubcommand(
         app, "list", "Prints the users",
-        "Prints the users in the main window's order: alphabetical without regard to case "
-        "(each character folded to lower case and compared by its Unicode code point), ties in "
-        "file order. With --rights: a header line and one tab-separated column per right.");
-    list->add_flag("--rights", *withRights, "Adds the five rights of each user");
-    commands.push_back(
-        {list, always(false), [withRights](Context& c) { return listUsers(c, *withRights); }});
+        "Prints the users in the main window's order: alphabetical as the language of the "
+        "locale (LC_ALL, LC_COLLATE or LANG) has it, case ignored, ties in file order. With "
+        "--rights: a header line and one tab-separated column per right. With --json: an array "
+        "of objects, each with the name and the five rights as booleans.");
+    CLI::Option* rights =
+        list->add_flag("--rights", *withRights, "Adds the five rights of each user");
+    list->add_flag("--json", *json, "Prints every user with the five rights as JSON")
+        ->excludes(rights);
+    commands.push_back({list, always(false), [withRights, json](Context& c) {
+                            const ListFormat format = *json         ? ListFormat::Json
+                                                      : *withRights ? ListFormat::Rights
+                                                                    : ListFormat::Names;
+                            return listUsers(c, format);
+                        }});
 
     auto add = std::make_shared<AddOptions>();
     CLI::App* addCommand = addSubcommand(
@@ -213,7 +196,7 @@ void addUserCommands(CLI::App& app, Commands& commands) {
     CLI::App* deleteCommand = addSubcommand(
         app, "delete", "Deletes users",
         "Deletes each user as the Delete command does (one log line each, repair.ini cleared). "
-        "Exit status 1 if a name is not a user; the others are deleted all the same.");
+        "Exit status 6 if a name is not a user; the others are deleted all the same.");
     deleteCommand->add_option("NAME", *names, "The users' names")->required();
     commands.push_back(
         {deleteCommand, always(true), [names](Context& c) { return deleteUsers(c, *names); }});

@@ -48,5 +48,10 @@ std::string cannotChangePassword(std::string_view name) {
 std::string mustChangePassword(std::string_view name) {
     return quoted("   - User must change password -> '", name);
 }
+std::string orphanEntryRemoved(std::string_view fileName, std::string_view name) {
+    return quoted(
+        "   - Entry of a user that does not exist removed from " + std::string(fileName) + " -> '",
+        name);
+}
 
 }  // namespace dw::logmsg

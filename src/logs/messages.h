@@ -27,5 +27,7 @@ std::string cannotLogIn(std::string_view name);
 std::string canChangePassword(std::string_view name);
 std::string cannotChangePassword(std::string_view name);
 std::string mustChangePassword(std::string_view name);
+// A line of `fileName` (e.g. "aprefs.ini") for `name`, who is not a user, removed by the check.
+std::string orphanEntryRemoved(std::string_view fileName, std::string_view name);
 
 }  // namespace dw::logmsg

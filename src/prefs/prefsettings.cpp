@@ -16,14 +16,14 @@ bool hasNumericValueOne(const std::optional<std::string>& field) {
 }
 
 // The boot.ini flag, repaired once when it cannot be read.
-bool readLockerEnabled(Preferences& prefs, Status& status) {
+bool readLockerEnabled(Preferences& prefs, BootRepair repair, Status& status) {
     std::optional<std::string> field = prefs.readFirstField(PrefFile::LockerEnabled);
-    if (!field) {
+    if (!field && repair == BootRepair::Allowed) {
         // A file that is there but unreadable or empty is replaced, not created.
-        const FileOperation repair =
+        const FileOperation operation =
             prefs.exists(PrefFile::LockerEnabled) ? FileOperation::Write : FileOperation::Create;
         if (!prefs.writeLine(PrefFile::LockerEnabled, "0")) {
-            status = Status::failure(InstallFile::LockerEnabled, repair);
+            status = Status::failure(InstallFile::LockerEnabled, operation);
             return false;
         }
         field = prefs.readFirstField(PrefFile::LockerEnabled);
@@ -39,11 +39,11 @@ int flagValue(bool on) {
 
 }  // namespace
 
-LoadedPrefs LoadPreferences(Preferences& prefs) {
+LoadedPrefs LoadPreferences(Preferences& prefs, BootRepair repair) {
     LoadedPrefs loaded;
     PrefSettings& settings = loaded.settings;
     settings.askForPassword = hasNumericValueOne(prefs.readFirstField(PrefFile::AskForPassword));
-    settings.lockerEnabled = readLockerEnabled(prefs, loaded.status);
+    settings.lockerEnabled = readLockerEnabled(prefs, repair, loaded.status);
     settings.welcomeMessage = prefs.readFirstLine(PrefFile::Welcome).value_or(std::string());
     settings.confirmDelete = isNumberOne(prefs.readFirstField(PrefFile::ConfirmDelete));
     return loaded;

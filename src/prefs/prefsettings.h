@@ -38,7 +38,10 @@ struct LoadedPrefs {
 //   boot.ini    on when the first field is the text "1"
 //   welcome.ini the whole first line
 //   delete.ini  on when the first field is the number 1
-LoadedPrefs LoadPreferences(Preferences& prefs);
+// With BootRepair::Never nothing is written: a boot.ini that cannot be read shows the locker as
+// disabled, which is what the repair would write. Showing the preferences is a read.
+enum class BootRepair { Allowed, Never };
+LoadedPrefs LoadPreferences(Preferences& prefs, BootRepair repair = BootRepair::Allowed);
 
 // The most characters a welcome message may have.
 inline constexpr std::size_t kMaxWelcomeLength = 80;

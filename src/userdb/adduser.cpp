@@ -44,7 +44,11 @@ std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user) {
     if (const auto refusal = refusalOf(Field::UserName, user.name)) {
         return newUserRefusal(Field::UserName, *refusal);
     }
-    if (const auto refusal = refusalOf(Field::Password, user.password)) {
+    return checkPasswordField(user.password);
+}
+
+std::optional<NewUserRefusal> checkPasswordField(std::string_view password) {
+    if (const auto refusal = refusalOf(Field::Password, password)) {
         return newUserRefusal(Field::Password, *refusal);
     }
     return std::nullopt;

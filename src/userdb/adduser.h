@@ -48,6 +48,8 @@ NewUserRefusal newUserRefusal(Field field, FieldRefusal refusal);
 // The refusal that needs no file, if any: the rules of fieldrules.h on the name, then on the
 // password.
 std::optional<NewUserRefusal> checkNewUserFields(const NewUser& user);
+// The same for a new password alone, as a password change takes it.
+std::optional<NewUserRefusal> checkPasswordField(std::string_view password);
 
 enum class AddOutcome {
     Added,

@@ -8,6 +8,8 @@
 
 #include "logs/messages.h"
 #include "platform/text1252.h"
+#include "platform/textfile.h"
+#include "userdb/keyset.h"
 #include "userdb/password.h"
 #include "userdb/userchange.h"
 #include "userdb/userrights.h"
@@ -15,12 +17,31 @@
 namespace dw {
 namespace {
 
-// Refusals in batch order; usernams.ini is read once whatever the size of the batch.
-std::vector<BatchRefusal> refusalsOf(const std::vector<std::string>& existingNames,
-                                     const std::vector<NewUser>& users) {
+// The batch's names (upper-cased) that usernams.ini already lists. The batch's names are looked
+// for among the users, not the users put in a set: a batch of thousands against a million
+// users then makes no string per user.
+std::unordered_set<std::string> namesTaken(std::string_view existingNames,
+                                           const std::vector<NewUser>& users) {
+    std::vector<std::string> keys;
+    keys.reserve(users.size());
+    for (const NewUser& user : users) keys.push_back(upper1252(user.name));
+    const KeySet batch(std::vector<std::string_view>(keys.begin(), keys.end()));
     std::unordered_set<std::string> taken;
-    for (const std::string& line : existingNames) taken.insert(upper1252(line));
+    std::string key;
+    for (std::string_view line : nonEmptyLines(existingNames)) {
+        key.clear();
+        for (char c : line) key += upper1252(c);
+        if (batch.contains(key)) taken.insert(key);
+    }
+    return taken;
+}
+
+// Refusals in batch order; usernams.ini is read once whatever the size of the batch.
+std::vector<BatchRefusal> refusalsOf(std::string_view existingNames,
+                                     const std::vector<NewUser>& users) {
+    const std::unordered_set<std::string> taken = namesTaken(existingNames, users);
     std::unordered_set<std::string> inBatch;
+    inBatch.reserve(users.size());
     std::vector<BatchRefusal> refusals;
     for (std::size_t i = 0; i < users.size(); ++i) {
         if (auto refusal = checkNewUserFields(users[i])) {
@@ -113,7 +134,7 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
 
 std::optional<std::vector<BatchRefusal>> CheckNewUsers(const UserDatabase& database,
                                                        const std::vector<NewUser>& users) {
-    const auto names = database.readLines(UserFile::Names);
+    const auto names = database.readContent(UserFile::Names);
     if (!names) return std::nullopt;
     return refusalsOf(*names, users);
 }

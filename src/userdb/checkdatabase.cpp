@@ -1,12 +1,15 @@
 #include "userdb/checkdatabase.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/text1252.h"
+#include "platform/textfile.h"
 #include "userdb/deleteuser.h"
+#include "userdb/keyset.h"
 
 namespace dw {
 namespace {
@@ -16,39 +19,59 @@ constexpr std::size_t kProgressEvery = 2048;
 
 using Lines = std::vector<std::string>;
 
-// The keys of the password lines: for each line, every prefix that ends with the separator,
+// A file's bytes and its non-empty lines as views into them: a million lines make no string
+// each.
+// The bytes stay where they were read, so that moving the whole never moves them under the
+// views (a short string's bytes live inside it).
+struct FileLines {
+    std::unique_ptr<const std::string> content;
+    std::vector<std::string_view> lines;
+};
+
+// The keys of the password lines: for each line, every prefix that ends before a separator,
 // upper-cased. A name has a password line exactly when its own key, upper-cased, is among them,
 // which is the prefix rule of passwordLineBelongsTo() without rescanning the file per name.
-// Prefixes longer than the longest name plus its separator can never match and are not kept.
+// Prefixes longer than the longest name can never match and are not kept.
 class PasswordKeys {
   public:
-    PasswordKeys(const Lines& passwordLines, std::size_t longestName) {
-        keys_.reserve(passwordLines.size());
-        for (const std::string& line : passwordLines) {
-            const std::size_t limit = std::min(line.size(), longestName + 1);
-            std::string upper;
-            upper.reserve(limit);
-            for (std::size_t i = 0; i < limit; ++i) {
-                if (line[i] == kPasswordSeparator) keys_.insert(upper + kPasswordSeparator);
-                upper += upper1252(line[i]);
-            }
-        }
-    }
+    PasswordKeys(const std::vector<std::string_view>& passwordLines, std::size_t longestName)
+        : keys_(collect(passwordLines, longestName, upper_)) {}
     bool hasEntryFor(std::string_view name) const {
-        return keys_.count(upper1252(name) + kPasswordSeparator) != 0;
+        lookup_.clear();
+        for (char c : name) lookup_ += upper1252(c);
+        return keys_.contains(lookup_);
     }
 
   private:
-    std::unordered_set<std::string> keys_;
+    static std::vector<std::string_view> collect(const std::vector<std::string_view>& lines,
+                                                 std::size_t longestName, std::string& upper) {
+        std::vector<std::pair<std::size_t, std::size_t>> spans;  // start and length in `upper`
+        spans.reserve(lines.size());
+        for (std::string_view line : lines) {
+            const std::size_t start = upper.size();
+            const std::size_t limit = std::min(line.size(), longestName + 1);
+            for (std::size_t i = 0; i < limit; ++i) {
+                if (line[i] == kPasswordSeparator) spans.emplace_back(start, i);
+                upper += upper1252(line[i]);
+            }
+        }
+        // The views are taken once the buffer no longer moves.
+        std::vector<std::string_view> keys;
+        keys.reserve(spans.size());
+        for (const auto& [start, length] : spans) {
+            keys.push_back(std::string_view(upper).substr(start, length));
+        }
+        return keys;
+    }
+
+    std::string upper_;  // every kept prefix of every line, upper-cased, end to end
+    KeySet keys_;
+    mutable std::string lookup_;
 };
 
-bool hasNonEmptyLine(const Lines& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
-}
-
-std::size_t longestLength(const Lines& lines) {
+std::size_t longestLength(const std::vector<std::string_view>& lines) {
     std::size_t longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    for (std::string_view line : lines) longest = std::max(longest, line.size());
     return longest;
 }
 
@@ -62,6 +85,7 @@ class CheckRun {
         if (!checkAdministrators() || !checkUsers()) return result_;
         if (!passUntilClean(CheckStage::PasswordEntries)) return result_;
         if (!passUntilClean(CheckStage::NameLengths)) return result_;
+        if (!orphanPass()) return result_;
         result_.outcome = CheckOutcome::Finished;
         return result_;
     }
@@ -87,16 +111,22 @@ class CheckRun {
         return false;
     }
 
-    std::optional<Lines> readRequired(UserFile file) {
-        std::optional<Lines> lines = db_.readLines(file);
-        if (!lines) fail(Status::failure(installFile(file), FileOperation::Read));
-        return lines;
+    std::optional<FileLines> readRequired(UserFile file) {
+        std::optional<std::string> content = db_.readContent(file);
+        if (!content) {
+            fail(Status::failure(installFile(file), FileOperation::Read));
+            return std::nullopt;
+        }
+        FileLines read{std::make_unique<const std::string>(std::move(*content)), {}};
+        read.lines = nonEmptyLines(*read.content);
+        return read;
     }
 
     bool checkAdministrators() {
         if (!progress(CheckStage::Administrators, 0, 0)) return false;
         // A missing aprefs.ini holds no administrator.
-        if (!hasNonEmptyLine(db_.readLines(UserFile::Admins).value_or(Lines{}))) {
+        const Lines admins = db_.readLines(UserFile::Admins).value_or(Lines{});
+        if (std::all_of(admins.begin(), admins.end(), [](const auto& l) { return l.empty(); })) {
             report({FindingKind::NoAdministrators, {}});
         }
         return true;
@@ -104,9 +134,9 @@ class CheckRun {
 
     bool checkUsers() {
         if (!progress(CheckStage::Users, 0, 0)) return false;
-        const std::optional<Lines> names = readRequired(UserFile::Names);
+        const std::optional<FileLines> names = readRequired(UserFile::Names);
         if (!names) return false;
-        if (hasNonEmptyLine(*names)) return true;
+        if (!names->lines.empty()) return true;
         report({FindingKind::NoUsers, {}});
         result_.outcome = CheckOutcome::NoUsers;
         return false;
@@ -127,19 +157,19 @@ class CheckRun {
     }
 
     PassEnd onePass(CheckStage stage) {
-        const std::optional<Lines> names = readRequired(UserFile::Names);
+        const std::optional<FileLines> names = readRequired(UserFile::Names);
         if (!names) return PassEnd::Stopped;
+        std::optional<FileLines> passwordLines;
         std::optional<PasswordKeys> keys;
         if (stage == CheckStage::PasswordEntries) {
-            const std::optional<Lines> passwordLines = readRequired(UserFile::Passwords);
+            passwordLines = readRequired(UserFile::Passwords);
             if (!passwordLines) return PassEnd::Stopped;
-            keys.emplace(*passwordLines, longestLength(*names));
+            keys.emplace(passwordLines->lines, longestLength(names->lines));
         }
-        const std::size_t total = names->size();
+        const std::size_t total = names->lines.size();
         for (std::size_t i = 0; i < total; ++i) {
             if (i % kProgressEvery == 0 && !progress(stage, i, total)) return PassEnd::Stopped;
-            const std::string& name = (*names)[i];
-            if (name.empty()) continue;
+            const std::string_view name = names->lines[i];
             const bool inconsistent =
                 keys ? !keys->hasEntryFor(name) : name.size() > kMaxUserNameLength;
             if (!inconsistent) continue;
@@ -150,9 +180,9 @@ class CheckRun {
                 return PassEnd::Stopped;
             }
             const FindingKind kind = keys ? FindingKind::NoPasswordEntry : FindingKind::NameTooLong;
-            switch (report({kind, name})) {
+            switch (report({kind, std::string(name)})) {
                 case Answer::Yes:
-                    return deleteUser(name) ? PassEnd::Deleted : PassEnd::Stopped;
+                    return deleteUser(std::string(name)) ? PassEnd::Deleted : PassEnd::Stopped;
                 case Answer::No:
                     continue;
                 case Answer::Cancel:
@@ -161,6 +191,43 @@ class CheckRun {
             }
         }
         return PassEnd::Clean;
+    }
+
+    // Every orphan entry is asked about; those answered Yes go in one change, also when a
+    // later one is answered Cancel.
+    bool orphanPass() {
+        if (!progress(CheckStage::OrphanEntries, 0, 0)) return false;
+        const std::optional<FileLines> names = readRequired(UserFile::Names);
+        if (!names) return false;
+        const UserNameSet users(names->lines);
+        std::vector<OrphanEntry> chosen;
+        for (UserFile file : kOrphanFiles) {
+            const auto orphans =
+                findOrphanEntries(db_, users, file, [&](std::size_t line, std::size_t lines) {
+                    return line % kProgressEvery != 0 ||
+                           progress(CheckStage::OrphanEntries, line, lines);
+                });
+            if (result_.outcome == CheckOutcome::Cancelled) return false;
+            if (!orphans) return fail(Status::failure(installFile(file), FileOperation::Read));
+            for (const OrphanEntry& orphan : *orphans) {
+                const Answer answer = report({FindingKind::OrphanEntry, orphan.name, file});
+                if (answer == Answer::Yes) chosen.push_back(orphan);
+                if (answer != Answer::Cancel) continue;
+                removeOrphans(chosen);
+                if (result_.outcome != CheckOutcome::Failed)
+                    result_.outcome = CheckOutcome::Cancelled;
+                return false;
+            }
+        }
+        return removeOrphans(chosen);
+    }
+
+    bool removeOrphans(const std::vector<OrphanEntry>& chosen) {
+        const Status status = RemoveOrphanEntries(db_, logs_, chosen);
+        if (!status.ok()) return fail(status);
+        result_.removedEntries += chosen.size();
+        if (!status.logWritten()) result_.unloggedDeletion = true;
+        return true;
     }
 
     bool deleteUser(const std::string& name) {
@@ -181,57 +248,6 @@ class CheckRun {
 };
 
 }  // namespace
-
-bool isQuestion(FindingKind kind) {
-    return kind == FindingKind::NoPasswordEntry || kind == FindingKind::NameTooLong;
-}
-
-std::string findingText(const Finding& finding) {
-    switch (finding.kind) {
-        case FindingKind::NoAdministrators:
-            return "You have no administrators.  This is a security risk.  Without any assigned "
-                   "administrators, anybody can open Doorwarden Administration.  You should "
-                   "assign an administrator as soon as you can.";
-        case FindingKind::NoUsers:
-            return "You have no users.  Please create at least one user, then re-run this test.";
-        case FindingKind::NoPasswordEntry:
-            return "The user '" + finding.name +
-                   "' does not have an entry in your password file.  Would you like to delete "
-                   "this user?";
-        case FindingKind::NameTooLong:
-            return "The user '" + finding.name +
-                   "' has a login name that is too long.  Would you like to delete the user?";
-    }
-    return {};
-}
-
-std::string_view findingTitle(FindingKind kind) {
-    switch (kind) {
-        case FindingKind::NoAdministrators:
-            return "No Administrators";
-        case FindingKind::NoUsers:
-            return "No Users";
-        case FindingKind::NoPasswordEntry:
-            return "No Password Entry";
-        case FindingKind::NameTooLong:
-            return "Long Name";
-    }
-    return {};
-}
-
-std::string_view stageText(CheckStage stage) {
-    switch (stage) {
-        case CheckStage::Administrators:
-            return "Checking for an administrator";
-        case CheckStage::Users:
-            return "Checking for a valid user";
-        case CheckStage::PasswordEntries:
-            return "Checking for correct username/password combos";
-        case CheckStage::NameLengths:
-            return "Checking for valid user name lengths.";
-    }
-    return {};
-}
 
 CheckResult CheckDatabase(UserDatabase& db, EventLogs& logs, const CheckCallbacks& callbacks) {
     return CheckRun(db, logs, callbacks).run();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "logs/eventlogs.h"
+#include "userdb/orphanentries.h"
 #include "userdb/status.h"
 #include "userdb/userfiles.h"
 
@@ -23,6 +24,7 @@ enum class CheckStage {
     Users,            // usernams.ini holds at least one name
     PasswordEntries,  // every user has a line in pfile.ini
     NameLengths,      // no user name is longer than kMaxUserNameLength
+    OrphanEntries,    // no flag file or password line names someone who is not a user
 };
 
 enum class FindingKind {
@@ -30,11 +32,15 @@ enum class FindingKind {
     NoUsers,           // the run ends, without the closing message
     NoPasswordEntry,   // a question about `name`: Yes deletes, No goes on, Cancel ends the run
     NameTooLong,       // the same question for a name longer than kMaxUserNameLength
+    // A question about a line of `file` naming `name`, who is not a user: Yes removes the
+    // line. The lines answered Yes are removed together once the pass ends (or is cancelled).
+    OrphanEntry,
 };
 
 struct Finding {
     FindingKind kind;
     std::string name;  // the user exactly as read from usernams.ini; empty for the first two
+    UserFile file = UserFile::Names;  // for OrphanEntry: the file holding the line
 };
 
 // The answer to a finding. Only the questions' answers count; NoAdministrators and NoUsers
@@ -44,8 +50,11 @@ enum class Answer { Yes, No, Cancel };
 // Whether a finding is a question (Yes/No/Cancel) rather than information.
 bool isQuestion(FindingKind kind);
 
-// The messages of the check, in Windows-1252, exactly as the user sees them.
-std::string findingText(const Finding& finding);
+// The messages of the check, in Windows-1252, exactly as the user sees them. A file is named
+// as `fileShown` gives it, by default as messages spell it ("\DATA\APREFS.INI").
+std::string findingText(const Finding& finding, std::string_view fileShown = {});
+// The finding stated without its question, for a report where nobody is asked.
+std::string findingStatement(const Finding& finding, std::string_view fileShown = {});
 std::string_view findingTitle(FindingKind kind);
 inline constexpr std::string_view kCheckFinishedText = "Finished Checking Database";
 inline constexpr std::string_view kCheckFinishedTitle = "Information";
@@ -77,6 +86,7 @@ struct CheckResult {
     CheckOutcome outcome = CheckOutcome::Finished;
     Status status = Status::success();  // the failure when outcome is Failed
     std::size_t deletedUsers = 0;       // DeleteUser calls that succeeded
+    std::size_t removedEntries = 0;     // orphan entries removed
     // A deletion stood but its line could not be written to the administration log.
     bool unloggedDeletion = false;
 };
@@ -86,7 +96,8 @@ struct CheckResult {
 // ends the run with its Status, so a user who cannot be deleted is never asked about again; so
 // does a user reported again after a deletion that claimed success (a Write failure naming
 // usernams.ini), so a run that answers Yes to everything always ends.
-// Each pass reads pfile.ini once, so a pass is linear in the size of the files.
+// Each pass reads pfile.ini once, so a pass is linear in the size of the files. The last pass
+// offers every orphan entry (orphanentries.h) and removes those answered Yes as one change.
 CheckResult CheckDatabase(UserDatabase& db, EventLogs& logs, const CheckCallbacks& callbacks);
 
 }  // namespace dw

@@ -34,8 +34,11 @@ std::string_view consequenceSentence(Consequence consequence) {
     return "Nothing was changed.";
 }
 
-std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence) {
-    std::string text = "The file " + dir.display(status.failedFile());
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
+                        FileNaming naming) {
+    const bool real = naming == FileNaming::RealPath && !status.ok();
+    std::string text = "The file " + dir.display(real ? std::string(openedPath(status.file()))
+                                                      : status.failedFile());
     text += ' ';
     text += failureVerb(status.operation());
     text += '.';
@@ -46,9 +49,9 @@ std::string failureText(const Status& status, const InstallDir& dir, Consequence
     return text;
 }
 
-std::string logFailureText(const InstallDir& dir) {
+std::string logFailureText(const InstallDir& dir, FileNaming naming) {
     return failureText(Status::failure(InstallFile::AdminLog, FileOperation::Write), dir,
-                       Consequence::ChangesNotLogged);
+                       Consequence::ChangesNotLogged, naming);
 }
 
 Consequence changeFailureConsequence(const Status& status, bool earlierStepsWritten) {

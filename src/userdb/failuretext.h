@@ -26,10 +26,15 @@ enum class Consequence {
 std::string_view failureVerb(FileOperation operation);
 // The sentence that follows, e.g. "Nothing was changed."
 std::string_view consequenceSentence(Consequence consequence);
+// How a message names a file: as the windows spell it ("\DATA\PFILE.INI"), or by the path it
+// really has ("data/pfile.ini"), for a terminal where a person may type it.
+enum class FileNaming { AsWindowsSpellIt, RealPath };
+
 // "The file " + the full path + " " + verb + ".  " + consequence. `status` must be a failure.
-std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence);
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
+                        FileNaming naming = FileNaming::AsWindowsSpellIt);
 // The message for changes made in full whose administration-log lines could not be written.
-std::string logFailureText(const InstallDir& dir);
+std::string logFailureText(const InstallDir& dir, FileNaming naming = FileNaming::AsWindowsSpellIt);
 // The consequence of a failed user change: nothing changed, unless files could not be put back,
 // or unless `earlierStepsWritten` (a dialog's earlier steps of the same command stay written).
 Consequence changeFailureConsequence(const Status& status, bool earlierStepsWritten = false);

@@ -1,11 +1,8 @@
-// doorwarden add on a terminal: the password is asked for twice with the echo turned off, as
-// passwd asks, and the echo is always turned on again.
+// doorwarden add on a terminal: the password is asked for twice without echo, as passwd asks,
+// and only after the name has passed its rules.
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "cli/cli.h"
 #include "cli/clifixture.h"
 #include "userdb/password.h"
 
@@ -15,84 +12,61 @@ namespace {
 using test::CliFixture;
 using test::crlf;
 
-struct TerminalRun {
-    int status;
-    std::string err;
-    std::vector<bool> echoSettings;  // each change of the terminal's echo, in order
-};
-
-TerminalRun addOnATerminal(CliFixture& f, const std::string& typed) {
-    std::istringstream in(typed);
-    std::ostringstream out;
-    std::ostringstream err;
-    TerminalRun result{0, "", {}};
-    cli::Environment env{
-        in, out, err, f.files, f.clock, cli::lockOfInstallation, f.install.root(), true, false};
-    env.setInputEcho = [&result](bool echo) { result.echoSettings.push_back(echo); };
-    result.status = cli::run({"add", "carol"}, env);
-    result.err = err.str();
-    return result;
-}
+const std::string kAnnLine = "ANN\xB5"
+                             "0";
 
 TEST(AddPasswordTest, ATerminalIsAskedTwiceWithoutEcho) {
     struct Case {
         const char* what;
-        std::string typed;
+        std::string name;
+        std::vector<std::string> typed;
         int status;
-        std::string err;  // after the two prompts
-        std::vector<bool> echoSettings;
-        bool added;
+        std::string err;
+        std::size_t promptsAsked;
     };
     const Case cases[] = {
-        {"the same twice",
-         "abc\nabc\n",
-         0,
-         "Password: \nConfirm: \n",
-         {false, true, false, true},
-         true},
-        {"an empty password twice",
-         "\n\n",
-         0,
-         "Password: \nConfirm: \n",
-         {false, true, false, true},
-         true},
+        {"the same twice", "carol", {"abc", "abc"}, 0, "", 2},
+        {"an empty password twice", "carol", {"", ""}, 0, "", 2},
         {"two different passwords",
-         "abc\nabd\n",
-         1,
-         "Password: \nConfirm: \ndoorwarden: The passwords in the Password box and in the "
-         "Confirm box do not match.  Please re-type them.\n",
-         {false, true, false, true},
-         false},
+         "carol",
+         {"abc", "abd"},
+         3,
+         "doorwarden: The two passwords typed differ.\n",
+         2},
         {"input ends at the confirmation",
-         "abc\n",
-         1,
-         "Password: \nConfirm: \ndoorwarden: No password was given.\n",
-         {false, true, false, true},
-         false},
-        {"input ends at once",
+         "carol",
+         {"abc"},
+         3,
+         "doorwarden: No password was typed.\n",
+         2},
+        {"input ends at once", "carol", {}, 3, "doorwarden: No password was typed.\n", 1},
+        {"a name the files cannot take is refused before any question",
+         "Mu\xC2\xB5x",
+         {"abc", "abc"},
+         3,
          "",
-         1,
-         "Password: \ndoorwarden: No password was given.\n",
-         {false, true},
-         false},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CliFixture f;
         f.install.write(InstallFile::UserNames, crlf({"ann"}));
-        f.install.write(InstallFile::Passwords, crlf({"ANN\xB5"
-                                                      "0"}));
-        const TerminalRun run = addOnATerminal(f, c.typed);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.echoSettings, c.echoSettings);
-        const std::string password = c.typed.substr(0, c.typed.find('\n'));
+        f.install.write(InstallFile::Passwords, crlf({kAnnLine}));
+        f.inIsTerminal = true;
+        f.typedAtPrompts = c.typed;
+        // What comes on standard input is not the password when a terminal asks for it.
+        const auto result = f.run({"add", c.name}, "from-stdin\n");
+        EXPECT_EQ(result.status, c.status);
+        if (c.err.empty() && c.status != 0) {
+            EXPECT_NE(result.err, "");  // the name's own refusal
+        } else {
+            EXPECT_EQ(result.err, c.err);
+        }
+        ASSERT_EQ(f.promptsAsked.size(), c.promptsAsked);
+        const bool added = c.status == 0;
         EXPECT_EQ(f.install.read(InstallFile::Passwords),
-                  c.added ? crlf({"ANN\xB5"
-                                  "0",
-                                  "CAROL" + EncodePassword(password)})
-                          : crlf({"ANN\xB5"
-                                  "0"}));
+                  added ? crlf({kAnnLine, "CAROL" + EncodePassword(c.typed.front())})
+                        : crlf({kAnnLine}));
     }
 }
 

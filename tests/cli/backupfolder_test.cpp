@@ -58,11 +58,11 @@ TEST_F(BackupFolderTest, TheFolderIsCheckedAsTheDialogsCheckIt) {
         std::string err;
     };
     const Case cases[] = {
-        {"backup without a folder", {"backup", ""}, 1, "doorwarden: No folder was given.\n"},
-        {"restore without a folder", {"restore", ""}, 1, "doorwarden: No folder was given.\n"},
+        {"backup without a folder", {"backup", ""}, 3, "doorwarden: No folder was given.\n"},
+        {"restore without a folder", {"restore", ""}, 3, "doorwarden: No folder was given.\n"},
         {"backup to a folder that is not there",
          {"backup", missing},
-         1,
+         2,
          "doorwarden: The folder " + missing + " does not exist.  The backup was not completed.\n"},
         {"backup to a folder the dialogs could pick, named beyond Windows-1252",
          {"backup", foreign},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cli/clifixture.h"
 #include "logs/messages.h"
@@ -105,35 +106,35 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
         {"add refuses standard input without a password line",
          {"add", "carol"},
          "",
-         1,
+         3,
          "",
-         "doorwarden: No password was given: standard input ended before its first line.\n",
+         "doorwarden: No password was given on standard input.\n",
          {}},
         {"add refuses a user in another case",
          {"add", "BOB"},
          "x\n",
-         1,
+         9,
          "",
          "doorwarden: That user already exists.  Please user another name.\n",
          {}},
         {"add refuses a blank name",
          {"add", ""},
          "",
-         1,
+         3,
          "",
          "doorwarden: Can't create a blank user.\n",
          {}},
         {"add refuses a name Windows-1252 cannot hold",
          {"add", "\xE5\x90\x8D"},
          "",
-         1,
+         3,
          "",
          "doorwarden: The name holds characters that Windows-1252 cannot store.\n",
          {}},
         {"add refuses 19 characters",
          {"add", "nineteen-characters"},
          "",
-         1,
+         3,
          "",
          "doorwarden: The name is longer than 18 characters.\n",
          {}},
@@ -152,7 +153,7 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
         {"delete goes on past a name that is not a user",
          {"delete", "nobody", "ann"},
          "",
-         1,
+         6,
          "",
          "doorwarden: 'nobody' is not a user.\n",
          {{InstallFile::UserNames, crlf({"Bob"})},
@@ -206,18 +207,18 @@ TEST(CliTest, CommandLinesLeaveTheFilesTheWindowsWouldLeave) {
         {"prefs refuses an unknown key and saves nothing",
          {"prefs", "--set", "locker=on", "--set", "colour=red"},
          "",
-         1,
+         3,
          "",
          "doorwarden: There is no preference \"colour\".\n",
          {}},
         {"prefs refuses a welcome message of 81 characters",
          {"prefs", "--set", "welcome=" + std::string(81, 'w')},
          "",
-         1,
+         3,
          "",
          "doorwarden: The welcome message is longer than 80 characters.\n",
          {}},
-        {"check finds nothing", {"check"}, "", 0, "Finished Checking Database\n", "", {}},
+        {"check -q prints nothing, the status tells", {"check", "-q"}, "", 1, "", "", {}},
         {"an unknown log is a usage error", {"log", "show", "system"}, "", 64, "", "", {}},
         {"an unknown command is a usage error", {"frobnicate"}, "", 64, "", "", {}},
         {"the password never comes from the command line",
@@ -256,6 +257,34 @@ TEST(CliTest, ListSortsWithoutRegardToCaseAndKeepsTiesInFileOrder) {
     EXPECT_EQ(result.out, "_x\nA\na\nb\nemil\n\xC3\x89mile\n");
 }
 
+// list gives the window's order for the locale of the environment, not that of the codes.
+TEST(CliTest, ListUsesTheOrderOfTheLanguage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"en_US", "\xC3\x89mile\n\xC3\x96sterreich\nzed\n"},
+        {"sv_SE", "\xC3\x89mile\nzed\n\xC3\x96sterreich\n"},
+    };
+    for (const auto& [locale, listed] : cases) {
+        CliFixture f;
+        f.collationLocale = locale;
+        f.install.write(InstallFile::UserNames, crlf({"zed", "\xD6sterreich", "\xC9mile"}));
+        const CliRun result = f.run({"list"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, listed) << locale;
+    }
+}
+
+// Every exit status a script may meet is explained in the help.
+TEST(CliTest, TheHelpExplainsEveryExitStatus) {
+    CliFixture f;
+    const CliRun help = f.run({"--help"});
+    for (int status :
+         {cli::kExitSuccess, cli::kExitFindings, cli::kExitFileFailed, cli::kExitInputRefused,
+          cli::kExitInUse, cli::kExitNoSuchUser, cli::kExitAlreadyExists, cli::kExitUsage}) {
+        const std::string padded = (status < 10 ? "   " : "  ") + std::to_string(status) + "  ";
+        EXPECT_NE(help.out.find("\n" + padded), std::string::npos) << status;
+    }
+}
+
 // The import is checked whole before anything is written: one refused line adds nobody, and
 // every refusal is told with its line number.
 TEST(CliTest, ImportAddsEveryLineOrNone) {
@@ -271,7 +300,7 @@ TEST(CliTest, ImportAddsEveryLineOrNone) {
          crlf({"ann", "Bob", "carol", "dan, jr", "\xC9mile"})},
         {"one bad line among good ones",
          "carol,abc\nbob,x\n,y\nlonely\nz,\"open\nw,p,q\nCAROL,x\n\xE5\x90\x8D,p\nv,\xE5\x90\x8D\n",
-         1,
+         3,
          "doorwarden: line 2: That user already exists.  Please user another name.\n"
          "doorwarden: line 3: Can't create a blank user.\n"
          "doorwarden: line 4: A line holds a name, a password and optionally the rights, "
@@ -341,11 +370,12 @@ TEST(CliTest, ImportDrawsItsProgressOnlyOnATerminal) {
     }
 }
 
-// The check reports what the dialog would ask, and deletes only with --fix or a Yes.
+// The check states what the dialog would ask, asks it only with --interactive, and deletes
+// only with --fix or a Yes.
 TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
-    const std::string finding =
-        "No Password Entry: The user 'ghost' does not have an entry in your password file.  "
-        "Would you like to delete this user?\n";
+    const std::string statement =
+        "No Password Entry: The user 'ghost' does not have an entry in your password file.";
+    const std::string question = "  Would you like to delete this user?";
     const std::string deletedLog =
         loggedAt1405(logmsg::kAdministrationOpened) + loggedAt1405(logmsg::userDeleted("ghost"));
     struct CheckCase {
@@ -366,10 +396,13 @@ TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
         CliFixture f;
         writeStart(f);
         f.install.write(InstallFile::UserNames, crlf({"ann", "Bob", "ghost"}));
+        f.install.write(InstallFile::Disabled, "");
         const CliRun result = f.run(c.args, c.answers);
         EXPECT_EQ(result.status, c.status);
         const bool cancelled = c.answers == "c\n";
-        EXPECT_EQ(result.out, finding + (cancelled ? "" : "Finished Checking Database\n"));
+        const bool asked = c.args.back() == "--interactive";
+        EXPECT_EQ(result.out, statement + (asked ? question : "") + "\n" +
+                                  (cancelled ? "" : "Finished Checking Database\n"));
         EXPECT_EQ(f.install.read(InstallFile::UserNames),
                   c.deleted ? crlf({"ann", "Bob"}) : crlf({"ann", "Bob", "ghost"}));
         EXPECT_EQ(f.install.read(InstallFile::AdminLog),
@@ -380,7 +413,7 @@ TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
     f.install.remove(InstallFile::Passwords);
     const CliRun unreadable = f.run({"check"});
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_NE(unreadable.err.find("PFILE.INI could not be opened"), std::string::npos)
+    EXPECT_NE(unreadable.err.find("data/pfile.ini could not be opened"), std::string::npos)
         << unreadable.err;
 }
 
@@ -400,7 +433,7 @@ TEST(CliTest, BackupAndRestoreTheTenFilesThroughADirectory) {
     const std::string empty = (f.install.root() / "empty").string();
     std::filesystem::create_directory(empty);
     const CliRun refused = f.run({"restore", empty});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,
               "doorwarden: An error occurred while trying to copy a file.  Make sure you have "
               "inserted a Doorwarden Restore Disk.\n");
@@ -441,18 +474,20 @@ TEST(CliTest, ChangesWaitForTheInstallationLockAndReadersDoNot) {
                                                {"delete", "ann"},
                                                {"import", "-"},
                                                {"log", "clear", "all"},
-                                               {"prefs"},
+                                               {"prefs", "--set", "locker=on"},
                                                {"check", "--fix"},
                                                {"restore", "elsewhere"}}) {
         const CliRun result = f.run(args, "dan,pw\n");
-        EXPECT_EQ(result.status, 1) << args.front();
-        EXPECT_EQ(result.err, "doorwarden: You can only have one copy open at a time.\n");
+        EXPECT_EQ(result.status, 4) << args.front();
+        EXPECT_EQ(result.err, "doorwarden: " +
+                                  cli::installationInUseText(f.install.dir(), std::nullopt) + "\n");
     }
     EXPECT_EQ(f.snapshot(), before);
     const int locksBeforeReading = f.locksTaken;
     EXPECT_EQ(f.run({"list"}).out, "ann\nBob\n");
     EXPECT_EQ(f.run({"log", "show", "admin"}).status, 0);
-    EXPECT_EQ(f.run({"check"}).status, 0);
+    EXPECT_EQ(f.run({"check"}).status, cli::kExitFindings);  // bobby's stale line
+    EXPECT_EQ(f.run({"prefs"}).status, 0);
     EXPECT_EQ(f.locksTaken, locksBeforeReading);
 }
 
@@ -466,8 +501,15 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
         ASSERT_NE(administrationProgram, nullptr);
         ASSERT_FALSE(administrationProgram->anotherCopyRunning());
         const CliRun refused = f.run({"add", "carol"});
-        EXPECT_EQ(refused.status, 1);
-        EXPECT_EQ(refused.err, "doorwarden: You can only have one copy open at a time.\n");
+        EXPECT_EQ(refused.status, 4);
+        // The holder is this test's own process, found by the system's table of locks.
+        std::ifstream comm("/proc/self/comm");
+        std::string self;
+        std::getline(comm, self);
+        EXPECT_EQ(refused.err, "doorwarden: The installation " + f.install.dir().text() +
+                                   " is in use by " + self +
+                                   ".  Close the administration program, or wait for the other "
+                                   "command to finish.\n");
     }
     EXPECT_EQ(f.run({"add", "carol"}, "pw\n").status, 0);  // the program has ended
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "Bob", "carol"}));
@@ -476,21 +518,22 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
     writeStart(unguarded);
     unguarded.lockUnavailable = true;
     const CliRun result = unguarded.run({"delete", "ann"});
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 4);
     EXPECT_EQ(
         result.err,
         "doorwarden: " + cannotLockText(cli::dataDirectoryShown(unguarded.install.dir())) + "\n");
     EXPECT_EQ(unguarded.install.read(InstallFile::UserNames), crlf({"ann", "Bob"}));
 }
 
-TEST(CliTest, AFileThatCannotBeReadIsNamedAsTheWindowsNameIt) {
+// On a terminal a file is named by the path it really has, which a person can type.
+TEST(CliTest, AFileThatCannotBeReadIsNamedByItsRealPath) {
     CliFixture f;
     writeStart(f);
     f.install.remove(InstallFile::UserNames);
     const CliRun result = f.run({"list"});
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "doorwarden: The file " +
-                              f.install.dir().display("\\DATA\\USERNAMS.INI") +
+                              (f.install.root() / "data" / "usernams.ini").string() +
                               " could not be opened.  Nothing was changed.\n");
 }
 

@@ -3,8 +3,10 @@
 // two output streams, the fixed clock and a lock that can be held by "another copy".
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -35,6 +37,7 @@ class CliFixture {
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
+        if (outputFails) out.setstate(std::ios::badbit);  // as a full disk or a closed pipe
         cli::Environment env{in,
                              out,
                              err,
@@ -42,8 +45,14 @@ class CliFixture {
                              clock,
                              [this](const InstallDir&) { return lock(); },
                              install.root(),
-                             false,
-                             errIsTerminal};
+                             inIsTerminal,
+                             errIsTerminal,
+                             [this](std::string_view prompt) { return typeHidden(prompt); },
+                             collationLocale,
+                             [this](const InstallDir& dir) {
+                                 return realLock ? cli::holderOfInstallationLock(dir)
+                                                 : lockHolderName;
+                             }};
         const int status = cli::run(args, env);
         return {status, out.str(), err.str()};
     }
@@ -63,8 +72,22 @@ class CliFixture {
     // Set to take the real installation lock instead of the fake one.
     cli::InstallationLocker realLock;
     int locksTaken = 0;
+    // A terminal on standard input: what is typed at each hidden prompt, in turn; the prompts
+    // asked are kept.
+    bool inIsTerminal = false;
+    std::vector<std::string> typedAtPrompts;
+    std::vector<std::string> promptsAsked;
+    std::string collationLocale = "en_US";
+    bool outputFails = false;                   // standard output takes nothing
+    std::optional<std::string> lockHolderName;  // the program another copy's lock is told as
 
   private:
+    std::optional<std::string> typeHidden(std::string_view prompt) {
+        promptsAsked.emplace_back(prompt);
+        if (promptsAsked.size() > typedAtPrompts.size()) return std::nullopt;
+        return typedAtPrompts[promptsAsked.size() - 1];
+    }
+
     class FakeLock final : public SingleInstance {
       public:
         explicit FakeLock(bool taken) : taken_(taken) {}

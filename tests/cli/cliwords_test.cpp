@@ -54,7 +54,8 @@ std::string said(const CliFixture& f, InstallFile file, FileOperation operation,
                  Consequence consequence) {
     return "doorwarden: " +
            utf8From1252(
-               failureText(Status::failure(file, operation), f.install.dir(), consequence)) +
+               failureText(Status::failure(file, operation), f.install.dir(), consequence,
+                           FileNaming::RealPath)) +
            "\n";
 }
 
@@ -66,6 +67,7 @@ TEST(CliWordsTest, EachFailureIsNamedAsItHappened) {
         InstallFile file;
         FileOperation operation;
         Consequence consequence;
+        int status;
     };
     const Case cases[] = {
         {"clear all, with a log already holding only an older clearing",
@@ -75,25 +77,29 @@ TEST(CliWordsTest, EachFailureIsNamedAsItHappened) {
          {"log", "clear", "all"},
          InstallFile::ErrorLog,
          FileOperation::Write,
-         Consequence::NothingChanged},
+         Consequence::NothingChanged,
+         2},
         {"showing a log that cannot be read changes nothing to speak of",
          [](const CliFixture& f) { blockWithADirectory(f, InstallFile::LockerLog); },
          {"log", "show", "locker"},
          InstallFile::LockerLog,
          FileOperation::Read,
-         Consequence::OnlyRead},
+         Consequence::OnlyRead,
+         2},
         {"delete with the list of users unreadable",
          [](const CliFixture& f) { blockWithADirectory(f, InstallFile::UserNames); },
          {"delete", "bob"},
          InstallFile::UserNames,
          FileOperation::Read,
-         Consequence::NothingChanged},
+         Consequence::NothingChanged,
+         2},
         {"a boot.ini that is there but cannot be replaced",
          [](const CliFixture& f) { markReadOnly(f, InstallFile::LockerEnabled, ""); },
-         {"prefs"},
+         {"prefs", "--set", "welcome=Hello"},
          InstallFile::LockerEnabled,
          FileOperation::Write,
-         Consequence::NothingChanged},
+         Consequence::NothingChanged,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +109,7 @@ TEST(CliWordsTest, EachFailureIsNamedAsItHappened) {
         const auto before = f.snapshot();
         const test::CliRun run = f.run(c.args);
         EXPECT_EQ(run.err, said(f, c.file, c.operation, c.consequence));
-        EXPECT_EQ(run.status, c.args.front() == "prefs" ? 0 : 1);
+        EXPECT_EQ(run.status, c.status);
         if (c.args.front() != "log" || c.args[1] == "show") {
             EXPECT_EQ(f.snapshot(), before);  // clear all clears the other two logs
         }

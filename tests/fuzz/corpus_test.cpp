@@ -23,7 +23,7 @@ struct Target {
 const Target kTargets[] = {
     {"lineReader", fuzz::lineReader}, {"fieldReader", fuzz::fieldReader},
     {"userFiles", fuzz::userFiles},   {"userChange", fuzz::userChange},
-    {"logLine", fuzz::logLine},
+    {"logLine", fuzz::logLine},       {"csvImport", fuzz::csvImport},
 };
 
 std::string bytesOf(const fs::path& file) {

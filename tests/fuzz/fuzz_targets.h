@@ -25,5 +25,9 @@ std::string userChange(std::string_view bytes);
 // Log lines: the first six bytes give the date and time, the rest (up to a line end) the
 // message; the log grows by exactly the one formatted line.
 std::string logLine(std::string_view bytes);
+// The import file's CSV reader: the first byte picks the encoding (bit 0) and the separator
+// (the rest), the others are the file. Each line is a user or a problem at most once, in
+// order; no field holds a line end; and a user written back as a quoted line reads the same.
+std::string csvImport(std::string_view bytes);
 
 }  // namespace dw::fuzz

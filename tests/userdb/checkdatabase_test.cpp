@@ -143,7 +143,12 @@ TEST_P(CheckDatabaseRunTest, ReportsAndRepairsInOrder) {
     for (const std::string& line : c.passwordLines) passwords += line + "\r\n";
     f.install.write(InstallFile::UserNames, names);
     f.install.write(InstallFile::Passwords, passwords);
-    f.install.write(InstallFile::Admins, crlf({"cy"}));
+    // The administrator is a user the run keeps, so that aprefs.ini holds no entry of a name
+    // that is not a user and the last pass asks nothing.
+    const auto kept = std::find_if(c.namesAfter.begin(), c.namesAfter.end(),
+                                   [](std::string_view name) { return !name.empty(); });
+    ASSERT_NE(kept, c.namesAfter.end());
+    f.install.write(InstallFile::Admins, std::string(*kept) + "\r\n");
 
     ScriptedAnswers answers{{c.answers.begin(), c.answers.end()}, {}, {}};
     const CheckResult result = CheckDatabase(f.db, f.logs, answers.callbacks());
@@ -170,12 +175,13 @@ TEST(CheckDatabaseTest, NoToEverythingFinishesAndChangesNoFile) {
     f.install.write(InstallFile::Passwords, passwords);
     f.install.write(InstallFile::Admins, crlf({"ann"}));
 
-    ScriptedAnswers answers{{Answer::No, Answer::No, Answer::No}, {}, {}};
+    ScriptedAnswers answers{{Answer::No, Answer::No, Answer::No, Answer::No}, {}, {}};
     const CheckResult result = CheckDatabase(f.db, f.logs, answers.callbacks());
 
     EXPECT_EQ(result.outcome, CheckOutcome::Finished);
-    EXPECT_EQ(answers.reported, (std::vector<std::string>{kAnnAsked, "No Password Entry:" + kName19,
-                                                          "Long Name:" + kName19}));
+    EXPECT_EQ(answers.reported,
+              (std::vector<std::string>{kAnnAsked, "No Password Entry:" + kName19,
+                                        "Long Name:" + kName19, "Entry Without User:garbage"}));
     EXPECT_EQ(f.install.read(InstallFile::UserNames), names);
     EXPECT_EQ(f.install.read(InstallFile::Passwords), passwords);
     for (const char* leftover : {"data/usernams.old", "data/usernams.tmp", "data/pfile.old"}) {
@@ -191,7 +197,8 @@ TEST(CheckDatabaseTest, YesDeletesThroughDeleteUserAndLogsIt) {
     f.install.write(InstallFile::Admins, crlf({"ANN", "cy"}));
     f.install.write(InstallFile::Repair, crlf({"ann"}));
 
-    ScriptedAnswers answers{{Answer::Yes}, {}, {}};
+    // A deletion leaves repair.ini alone; the entry it leaves is then asked about, and kept.
+    ScriptedAnswers answers{{Answer::Yes, Answer::No}, {}, {}};
     ASSERT_EQ(CheckDatabase(f.db, f.logs, answers.callbacks()).outcome, CheckOutcome::Finished);
 
     EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"cy"}));
@@ -256,6 +263,12 @@ TEST(CheckDatabaseTest, AFailingDeletionEndsTheRunWithItsFailure) {
         f.install.write(InstallFile::UserNames, crlf({"ann", "cy"}));
         f.install.write(InstallFile::Passwords, crlf({passwordLine("CY")}));
         f.install.write(InstallFile::Admins, crlf({"cy"}));
+        // Every flag file exists, so that a read failing in the last pass is a failure rather
+        // than a file found missing.
+        for (InstallFile flags : {InstallFile::Disabled, InstallFile::CanChange,
+                                  InstallFile::MustChange, InstallFile::Repair}) {
+            f.install.write(flags, "");
+        }
 
         ScriptedAnswers answers{{Answer::Yes}, {}, [&f, n] { f.files.failOperation(n); }};
         const CheckResult result = CheckDatabase(f.db, f.logs, answers.callbacks());
@@ -378,9 +391,9 @@ TEST(CheckDatabaseTest, ProgressNamesEachStageAndCanStopTheRun) {
                                  return true;
                              }};
     EXPECT_EQ(CheckDatabase(f.db, f.logs, callbacks).outcome, CheckOutcome::Finished);
-    EXPECT_EQ(stages,
-              (std::vector<CheckStage>{CheckStage::Administrators, CheckStage::Users,
-                                       CheckStage::PasswordEntries, CheckStage::NameLengths}));
+    EXPECT_EQ(stages, (std::vector<CheckStage>{CheckStage::Administrators, CheckStage::Users,
+                                               CheckStage::PasswordEntries, CheckStage::NameLengths,
+                                               CheckStage::OrphanEntries}));
     EXPECT_EQ(largestTotal, 5000u);
 
     int calls = 0;

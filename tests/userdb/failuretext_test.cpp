@@ -32,6 +32,17 @@ TEST(FailureTextTest, NamesTheFileWhatFailedAndWhatFollows) {
               "are not recorded in the administration log.");
 }
 
+// On a terminal the file is named by the path it is opened at, as a person would type it.
+TEST(FailureTextTest, TheRealPathNamesTheFileAsItIsOpened) {
+    const InstallDir dir("/opt/dw", "/opt/dw");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write), dir,
+                          Consequence::NothingChanged, FileNaming::RealPath),
+              "The file /opt/dw/data/pfile.ini could not be written.  Nothing was changed.");
+    EXPECT_EQ(logFailureText(dir, FileNaming::RealPath),
+              "The file /opt/dw/logs/admin.txt could not be written.  The changes were made but "
+              "are not recorded in the administration log.");
+}
+
 // A failed change put everything back, unless a file could not be, or a Save's earlier step
 // stays written.
 TEST(FailureTextTest, AFailedChangeSaysWhatItLeftChanged) {

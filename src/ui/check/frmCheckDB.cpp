@@ -152,7 +152,7 @@ void frmCheckDB::reportEnd(const CheckResult& result) {
             return;
         case CheckOutcome::Failed: {
             // A deletion is all or nothing: only users deleted earlier in the run stay changed.
-            const bool nothingDone = result.deletedUsers == 0;
+            const bool nothingDone = result.deletedUsers == 0 && result.removedEntries == 0;
             const Consequence consequence =
                 nothingDone ? Consequence::NothingChanged : Consequence::DeletionStopped;
             platform_.messages.warn(

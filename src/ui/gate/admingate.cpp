@@ -17,6 +17,7 @@
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
+#include "userdb/administrators.h"
 #include "userdb/adminlogin.h"
 #include "userdb/failuretext.h"
 #include "userdb/userfiles.h"
@@ -145,13 +146,16 @@ AdminGate::AdminList AdminGate::fillAdminList() {
         }
     }
     FieldReader fields(*in);
-    bool found = false;
+    std::vector<std::string> listed;
     std::string field;
     while (fields.next(field)) {
-        if (field.empty()) continue;
-        combo1_->addItem(fromCp1252(field));
-        found = true;
+        if (!field.empty()) listed.push_back(field);
     }
+    in.reset();
+    // A name left in aprefs.ini without its user is nobody to log in as.
+    const std::vector<std::string> offered = administratorsWhoAreUsers(database, listed);
+    for (const std::string& name : offered) combo1_->addItem(fromCp1252(name));
+    const bool found = !offered.empty();
     // The list is offered, not chosen: the name box starts empty.
     combo1_->setCurrentIndex(-1);
     combo1_->clearEditText();

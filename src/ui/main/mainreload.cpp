@@ -10,8 +10,9 @@
 #include "platform/textfile.h"
 #include "ui/main/Main.h"
 #include "ui/main/userlistmodel.h"
-#include "ui/main/userlistorder.h"
+#include "userdb/administrators.h"
 #include "userdb/failuretext.h"
+#include "userdb/listorder.h"
 
 namespace dw {
 namespace {
@@ -25,13 +26,12 @@ QString shown(const InstallDir& dir, std::string_view relative) {
 std::vector<UserListModel::Entry> sortedEntries(std::string_view content, const QLocale& locale) {
     // A line of blanks is a name; only a bare line end is not.
     const std::vector<std::string_view> names = nonEmptyLines(content);
-    std::vector<QString> texts;
-    texts.reserve(names.size());
-    for (std::string_view name : names) texts.push_back(fromCp1252(name));
+    const std::string language =
+        locale.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
     std::vector<UserListModel::Entry> sorted;
     sorted.reserve(names.size());
-    for (std::size_t index : userListOrder(texts, locale)) {
-        sorted.push_back({std::string(names[index]), std::move(texts[index])});
+    for (std::size_t index : userListOrder(names, language)) {
+        sorted.push_back({std::string(names[index]), fromCp1252(names[index])});
     }
     return sorted;
 }
@@ -50,8 +50,9 @@ void Main::reload() {
 
     if (!fillUserList()) return;
 
-    // No repair path exists for the administrators' file: a missing one counts no one.
-    adminNumber_->setText(QString::number(users_.countEntries(UserFile::Admins).value_or(0)));
+    // No repair path exists for the administrators' file: a missing one counts no one. A name
+    // there that is not a user is no administrator.
+    adminNumber_->setText(QString::number(countAdministrators(users_, shownNames_->content)));
 
     const InstallDir& dir = session_.installDir;
     const std::pair<UserFile, QString> flagFiles[] = {

@@ -139,6 +139,61 @@ TEST_F(FrmCheckDBTest, AScriptedRunAsksInOrderAndDeletesOnYes) {
     EXPECT_FALSE(mainWindow.isEnabled());
 }
 
+QString entryWithoutUser(const char* file, const QString& name) {
+    return QStringLiteral("The file \\DATA\\") + QString::fromLatin1(file) +
+           QStringLiteral(" has an entry for '") + name +
+           QStringLiteral("', who is not a user.  Would you like to remove this entry?");
+}
+
+// After its fixed passes the dialog asks about every entry of a name that is not a user; only
+// the entries answered Yes are removed, together, once the questions are over.
+TEST_F(FrmCheckDBTest, EntriesOfNamesThatAreNoUsersAreAskedOneByOne) {
+    install.write(InstallFile::UserNames, crlf({"bob"}));
+    install.write(InstallFile::Passwords,
+                  crlf({passwordLine("BOB", "100"), passwordLine("NOBODY", "100")}));
+    install.write(InstallFile::Admins, crlf({"bob", "Ghost"}));
+    install.write(InstallFile::Disabled, crlf({"Phantom"}));
+    struct Case {
+        MessageAnswer ghost, phantom, nobody;
+        std::string admins, disabled, passwords;
+        bool finished;
+    };
+    const std::string ghostKept = crlf({"bob", "Ghost"});
+    const std::string phantomKept = crlf({"Phantom"});
+    const std::string nobodyKept =
+        crlf({passwordLine("BOB", "100"), passwordLine("NOBODY", "100")});
+    const Case cases[] = {
+        {MessageAnswer::No, MessageAnswer::No, MessageAnswer::No, ghostKept, phantomKept,
+         nobodyKept, true},
+        {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes, crlf({"bob"}), phantomKept,
+         crlf({passwordLine("BOB", "100")}), true},
+        {MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Cancel, ghostKept, "", nobodyKept,
+         false},
+    };
+    for (const Case& c : cases) {
+        install.write(InstallFile::Admins, ghostKept);
+        install.write(InstallFile::Disabled, phantomKept);
+        install.write(InstallFile::Passwords, nobodyKept);
+        install.remove(InstallFile::AdminLog);
+        open();
+        fake.messages.expect(QStringLiteral("Entry Without User"),
+                             entryWithoutUser("APREFS.INI", "Ghost"), c.ghost);
+        fake.messages.expect(QStringLiteral("Entry Without User"),
+                             entryWithoutUser("DISABLE.INI", "Phantom"), c.phantom);
+        fake.messages.expect(QStringLiteral("Entry Without User"),
+                             entryWithoutUser("PFILE.INI", "NOBODY"), c.nobody);
+        if (c.finished) fake.messages.expect(QStringLiteral("Information"), kFinished);
+        click(*form, "startCheck");
+        fake.messages.verifyAllShown();
+        EXPECT_EQ(install.read(InstallFile::Admins), c.admins);
+        EXPECT_EQ(install.read(InstallFile::Disabled), c.disabled);
+        EXPECT_EQ(install.read(InstallFile::Passwords), c.passwords);
+        const bool anyYes =
+            c.admins != ghostKept || c.disabled != phantomKept || c.passwords != nobodyKept;
+        EXPECT_EQ(install.exists(InstallFile::AdminLog), anyYes);
+    }
+}
+
 TEST_F(FrmCheckDBTest, CancelEndsTheRunWithoutTheClosingMessage) {
     open();
     fake.messages.expect(QStringLiteral("No Password Entry"), noPasswordEntry("ann"),

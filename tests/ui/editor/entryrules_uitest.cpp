@@ -111,7 +111,7 @@ TEST_F(EntryRulesTest, BothFrontEndsRefuseTheSameNamesAndPasswords) {
         const CliRun run = cli.run({"add", c.name}, c.password + "\n");
 
         if (c.refusal) {
-            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, cli::kExitInputRefused);
             const std::string words = cli::refusalText(newUserRefusal(c.field, *c.refusal));
             EXPECT_EQ(run.err, "doorwarden: " + utf8From1252(words) + "\n");
             EXPECT_EQ(snapshot(), windowBefore);
@@ -177,7 +177,7 @@ TEST_F(EntryRulesTest, BothFrontEndsRefuseTheSameWelcomeMessages) {
         fake.messages.verifyAllShown();
         const CliRun run = cli.run({"prefs", "--set", "welcome=" + c.message});
         if (c.windowText) {
-            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, cli::kExitInputRefused);
             EXPECT_EQ(run.err, "doorwarden: " + std::string(c.cliText) + "\n");
             EXPECT_EQ(snapshot(), windowBefore);
             EXPECT_EQ(cli.snapshot(), cliBefore);
@@ -207,7 +207,7 @@ TEST_F(EntryRulesTest, AStoredMessageTooLongIsRefusedByBothFrontEnds) {
     fake.messages.verifyAllShown();
     const CliRun run = cli.run({"prefs", "--set", "locker=on"});
 
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, cli::kExitInputRefused);
     EXPECT_EQ(run.err, "doorwarden: The welcome message is longer than 80 characters.\n");
     EXPECT_EQ(snapshot(), windowBefore);
     EXPECT_EQ(cli.snapshot(), cliBefore);
@@ -231,7 +231,9 @@ TEST_F(EntryRulesTest, APreferencesSaveWithoutItsLogLinesSaysSoInBothFrontEnds) 
     const CliRun run = cli.run({"prefs", "--set", "locker=on"});
 
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "doorwarden: " + utf8From1252(logFailureText(cli.install.dir())) + "\n");
+    EXPECT_EQ(run.err, "doorwarden: " +
+                           utf8From1252(logFailureText(cli.install.dir(), FileNaming::RealPath)) +
+                           "\n");
     EXPECT_EQ(install.read(InstallFile::LockerEnabled), " 1 \r\n");
     EXPECT_EQ(cli.install.read(InstallFile::LockerEnabled), " 1 \r\n");
 }

@@ -262,6 +262,24 @@ TEST_P(GateKinds, ListsAdministratorsFieldByFieldWithEmptyBoxes) {
     EXPECT_TRUE(focus == combo() || focus == nameField());
 }
 
+// Names of aprefs.ini that are not users are not offered, case aside; when usernams.ini cannot
+// be read nobody can be told apart and every name is offered (above).
+TEST_P(GateKinds, OffersOnlyAdministratorsWhoAreUsers) {
+    install.write(InstallFile::UserNames, crlf({"alice", "Bob", "DAVE", "Frank"}));
+    open(GetParam());
+    showGate();
+    EXPECT_EQ(listedNames(), (QStringList{"Alice", "Dave", "Dave"}));
+}
+
+TEST_P(GateKinds, AdministratorsWhoAreNoUsersAreNoAdministrators) {
+    install.write(InstallFile::UserNames, crlf({"Bob"}));
+    open(GetParam());
+    fake.messages.expect(kNoAdminsTitle, kNoAdmins);
+    showGate();
+    EXPECT_FALSE(gate->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
 TEST_P(GateKinds, AnExplicitActivationReplacesTheQueuedOne) {
     open(GetParam());
     gate->show();

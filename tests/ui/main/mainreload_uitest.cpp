@@ -28,8 +28,9 @@ class MainReloadTest : public MainWindowTest {
 
 TEST_F(MainReloadTest, ListsNamesWithoutRegardToCaseAndCountsNonEmptyLines) {
     install.write(InstallFile::UserNames, crlf({"carol", "", "Bob", "alice", ""}));
-    // "ghost" is gone from usernams.ini but is still counted: counts are of lines, not users.
-    install.write(InstallFile::Admins, crlf({"alice", "", "ghost"}));
+    // "ghost" is gone from usernams.ini: still counted in mcpass.ini, whose count is of lines,
+    // but no administrator. "BOB" is Bob, case aside.
+    install.write(InstallFile::Admins, crlf({"alice", "", "ghost", "BOB"}));
     install.write(InstallFile::CanChange, crlf({"Bob"}));
     install.write(InstallFile::MustChange, crlf({"carol", "ghost", " ", "alice"}));
     install.write(InstallFile::LockerLog, "");
@@ -42,6 +43,9 @@ TEST_F(MainReloadTest, ListsNamesWithoutRegardToCaseAndCountsNonEmptyLines) {
     EXPECT_EQ(listed(), QStringList({"alice", "Bob", "carol"}));
     // A line of one blank is an entry; only a bare line end is not.
     EXPECT_EQ(counts(), QStringList({"3", "2", "0", "1", "4", "-1", "0", "2"}));
+    install.write(InstallFile::Admins, crlf({"ghost", "Ghost"}));
+    main->reload();
+    EXPECT_EQ(text("adminNumber"), "0");
     EXPECT_TRUE(fake.messages.shown().empty());
 }
 

@@ -1,11 +1,14 @@
-// The user list's order made from ICU keys must be the order Qt's own collator gives, case
-// ignored, in every language, with equal names kept in file order.
-#include "ui/main/userlistorder.h"
+// The user list's order, made on the data side from ICU keys, must be the order Qt's own
+// collator gives, case ignored, in every language, with equal names kept in file order.
+#include "userdb/listorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QCollator>
 #include <algorithm>
+#include <string>
+
+#include "platform/qtext1252.h"
 
 namespace dw::test {
 namespace {
@@ -21,6 +24,15 @@ std::vector<std::size_t> orderByQtCollator(const std::vector<QString>& texts, QL
         return collator.compare(texts[a], texts[b]) < 0;
     });
     return order;
+}
+
+// The window's names are Windows-1252, and it names its locale to the data side as ICU does.
+std::vector<std::size_t> listOrderOf(const std::vector<QString>& texts, const QLocale& locale) {
+    std::vector<std::string> names;
+    for (const QString& text : texts) names.push_back(toCp1252(text).value());
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    return userListOrder(
+        views, locale.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toStdString());
 }
 
 TEST(UserListOrderTest, MatchesQtsCollatorInEveryLanguage) {
@@ -72,14 +84,14 @@ TEST(UserListOrderTest, MatchesQtsCollatorInEveryLanguage) {
                                QLocale(QLocale::Czech, QLocale::CzechRepublic),
                                QLocale(QLocale::Lithuanian, QLocale::Lithuania)};
     for (const QLocale& locale : locales) {
-        EXPECT_EQ(userListOrder(names, locale), orderByQtCollator(names, locale))
+        EXPECT_EQ(listOrderOf(names, locale), orderByQtCollator(names, locale))
             << locale.name().toStdString();
     }
 }
 
 TEST(UserListOrderTest, EqualNamesKeepTheirFileOrder) {
     const std::vector<QString> names = {"BOB", "carl", "bob", "Bob", "al", "bOb"};
-    EXPECT_EQ(userListOrder(names, QLocale(QLocale::English)),
+    EXPECT_EQ(listOrderOf(names, QLocale(QLocale::English)),
               (std::vector<std::size_t>{4, 0, 2, 3, 5, 1}));
 }
 

@@ -1,52 +1,36 @@
-#include "ui/main/userlistorder.h"
+#include "userdb/listorder.h"
 
 #include <unicode/ucol.h>
 
-#include <QCollator>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <string>
+
+#include "platform/text1252.h"
 
 namespace dw {
 namespace {
-
-QLocale listLocale(QLocale locale) {
-    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
-    return locale;
-}
-
-// Through Qt's own collator: one key object per name. Used when ICU has no collator for the
-// language.
-std::vector<std::size_t> orderByQCollator(const std::vector<QString>& texts,
-                                          const QLocale& locale) {
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString& text : texts) keys.push_back(collator.sortKey(text));
-    std::vector<std::size_t> order(texts.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-        return keys[a].compare(keys[b]) < 0;
-    });
-    return order;
-}
 
 struct CollatorDeleter {
     void operator()(UCollator* collator) const { ucol_close(collator); }
 };
 using Collator = std::unique_ptr<UCollator, CollatorDeleter>;
 
-// The collator Qt's QCollator makes for the locale with case ignored and no numeric mode.
-Collator openCollator(const QLocale& locale) {
+std::string listLocale(std::string_view locale) {
+    if (locale.empty() || locale == "C" || locale == "POSIX") return "en";
+    return std::string(locale);
+}
+
+// Case ignored, accents counted, no numeric mode, blanks and punctuation not ignored: the
+// collator Qt's QCollator makes for a locale with case insensitivity.
+Collator openCollator(std::string_view locale) {
     UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name =
-        locale.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1();
-    Collator collator(ucol_open(name.constData(), &status));
-    if (U_FAILURE(status)) return nullptr;
+    Collator collator(ucol_open(listLocale(locale).c_str(), &status));
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        collator.reset(ucol_open("", &status));  // the root order; ICU always has it
+        if (U_FAILURE(status)) return nullptr;
+    }
     ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
     ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
@@ -65,21 +49,28 @@ struct SortKeys {
     }
 };
 
-SortKeys makeKeys(const UCollator& collator, const std::vector<QString>& texts) {
+// Every Windows-1252 character is one UTF-16 unit.
+void toUtf16(std::string_view name, std::vector<UChar>& units) {
+    units.clear();
+    for (char byte : name) units.push_back(static_cast<UChar>(unicodeOf1252(byte)));
+}
+
+SortKeys makeKeys(const UCollator& collator, const std::vector<std::string_view>& names) {
     SortKeys keys;
-    keys.starts.reserve(texts.size() + 1);
-    keys.bytes.reserve(texts.size() * 16);
-    for (const QString& text : texts) {
+    keys.starts.reserve(names.size() + 1);
+    keys.bytes.reserve(names.size() * 16);
+    std::vector<UChar> units;
+    for (std::string_view name : names) {
         keys.starts.push_back(keys.bytes.size());
-        const auto* source = reinterpret_cast<const UChar*>(text.utf16());
-        const auto length = static_cast<int32_t>(text.size());
+        toUtf16(name, units);
+        const auto length = static_cast<int32_t>(units.size());
         const std::size_t at = keys.bytes.size();
         keys.bytes.resize(at + 64);
-        int32_t needed = ucol_getSortKey(&collator, source, length,
+        int32_t needed = ucol_getSortKey(&collator, units.data(), length,
                                          reinterpret_cast<uint8_t*>(keys.bytes.data() + at), 64);
         if (needed > 64) {
             keys.bytes.resize(at + static_cast<std::size_t>(needed));
-            needed = ucol_getSortKey(&collator, source, length,
+            needed = ucol_getSortKey(&collator, units.data(), length,
                                      reinterpret_cast<uint8_t*>(keys.bytes.data() + at), needed);
         }
         keys.bytes.resize(at + static_cast<std::size_t>(needed));
@@ -97,22 +88,35 @@ std::uint64_t keyPart(std::string_view key, std::size_t from) {
     return part;
 }
 
+// Without a collator at all, names fold to lower case and compare by code point.
+std::vector<std::size_t> orderByCodePoint(const std::vector<std::string_view>& names) {
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&names](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(
+            names[a].begin(), names[a].end(), names[b].begin(), names[b].end(), [](char x, char y) {
+                return unicodeOf1252(lower1252(x)) < unicodeOf1252(lower1252(y));
+            });
+    });
+    return order;
+}
+
 }  // namespace
 
-std::vector<std::size_t> userListOrder(const std::vector<QString>& texts, const QLocale& locale) {
-    const QLocale language = listLocale(locale);
-    const Collator collator = openCollator(language);
-    if (!collator) return orderByQCollator(texts, language);
+std::vector<std::size_t> userListOrder(const std::vector<std::string_view>& names,
+                                       std::string_view locale) {
+    const Collator collator = openCollator(locale);
+    if (!collator) return orderByCodePoint(names);
 
-    const SortKeys keys = makeKeys(*collator, texts);
+    const SortKeys keys = makeKeys(*collator, names);
     struct Ranked {
         std::uint64_t head;  // key bytes 0 to 7
         std::uint64_t next;  // key bytes 8 to 15
         std::size_t index;
     };
     std::vector<Ranked> ranked;
-    ranked.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    ranked.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
         ranked.push_back({keyPart(keys.key(i), 0), keyPart(keys.key(i), 8), i});
     }
     // Most names differ within the first sixteen key bytes; the rest compare whole keys, and
@@ -127,6 +131,11 @@ std::vector<std::size_t> userListOrder(const std::vector<QString>& texts, const 
     order.reserve(ranked.size());
     for (const Ranked& entry : ranked) order.push_back(entry.index);
     return order;
+}
+
+std::string collationLocaleOf(std::string_view posixLocale) {
+    const std::size_t end = posixLocale.find_first_of(".@");
+    return std::string(posixLocale.substr(0, end));
 }
 
 }  // namespace dw

@@ -1,0 +1,45 @@
+#include "userdb/administrators.h"
+
+#include <unordered_set>
+
+#include "platform/text1252.h"
+#include "platform/textfile.h"
+
+namespace dw {
+
+std::vector<std::string> administratorsWhoAreUsers(const std::vector<std::string>& listed,
+                                                   std::string_view userNamesContent) {
+    // Administrators are few and users may be a million: the users are scanned once against
+    // the administrators' keys, with one buffer for every upper-cased name.
+    std::unordered_set<std::string> wanted;
+    for (const std::string& name : listed) wanted.insert(upper1252(name));
+    std::unordered_set<std::string> found;
+    std::string key;
+    for (std::string_view line : nonEmptyLines(userNamesContent)) {
+        if (found.size() == wanted.size()) break;
+        key.assign(line);
+        for (char& c : key) c = upper1252(c);
+        if (wanted.count(key) != 0) found.insert(key);
+    }
+    std::vector<std::string> users;
+    for (const std::string& name : listed) {
+        if (found.count(upper1252(name)) != 0) users.push_back(name);
+    }
+    return users;
+}
+
+std::vector<std::string> administratorsWhoAreUsers(const UserDatabase& database,
+                                                   const std::vector<std::string>& listed) {
+    const std::optional<std::string> content = database.readContent(UserFile::Names);
+    if (!content) return listed;
+    return administratorsWhoAreUsers(listed, *content);
+}
+
+long long countAdministrators(const UserDatabase& database, std::string_view userNamesContent) {
+    std::optional<std::vector<std::string>> lines = database.readLines(UserFile::Admins);
+    if (!lines) return 0;
+    std::erase_if(*lines, [](const std::string& line) { return line.empty(); });
+    return static_cast<long long>(administratorsWhoAreUsers(*lines, userNamesContent).size());
+}
+
+}  // namespace dw
