@@ -48,12 +48,19 @@ TEST(AdministratorLogInTest, OutcomesAndTheirLogLines) {
          {"Al", true, "secret"},
          LogInOutcome::WrongPassword,
          loggedAt1405(logmsg::invalidPassword("Al"))},
+        // Listed as administrator with a password line, but no longer (or never) a user.
+        {"administrator who is not a user",
+         {"ghost", true, "secret"},
+         LogInOutcome::NotAnAdministrator,
+         loggedAt1405(logmsg::notAnAdministrator("ghost"))},
     };
     for (const Case& c : cases) {
         UserDbFixture<RealFileSystem> f;
-        f.install.write(InstallFile::Admins, crlf({"alice", "Al"}));
+        f.install.write(InstallFile::UserNames, crlf({"Alice", "al", "bob"}));
+        f.install.write(InstallFile::Admins, crlf({"alice", "Al", "Ghost"}));
         f.install.write(InstallFile::Passwords, crlf({"ALICE" + EncodePassword("secret"),
-                                                      "AL" + EncodePassword("secret") + "0"}));
+                                                      "AL" + EncodePassword("secret") + "0",
+                                                      "GHOST" + EncodePassword("secret")}));
         EXPECT_EQ(CheckAdministratorLogIn(f.db, f.logs, c.attempt), c.outcome) << c.what;
         EXPECT_EQ(f.install.read(InstallFile::AdminLog), c.log) << c.what;
     }
