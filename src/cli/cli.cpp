@@ -5,7 +5,9 @@
 
 #include "app/startupsequence.h"
 #include "cli/commands.h"
+#include "platform/installation.h"
 #include "platform/text1252.h"
+#include "userdb/recovery.h"
 
 namespace dw::cli {
 namespace {
@@ -27,22 +29,45 @@ std::optional<InstallDir> installationOf(const std::string& dirOption, const Env
     return InstallDir(root, *shown);
 }
 
-int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
-    Context context{env, dir};
-    std::unique_ptr<SingleInstance> lock;
-    if (command.changesFiles()) {
-        lock = env.lockInstallation(dir);
-        if (!lock) {
-            // Changes are not made unguarded, as the program itself does not run unguarded.
-            context.complain(cannotLockText(dataDirectoryShown(dir)));
-            return kExitRefused;
-        }
-        if (lock->anotherCopyRunning()) {
-            context.complain(kOneCopyOnlyText);
-            return kExitRefused;
-        }
+// A reader waits for a change being written, so that it never reads half of one.
+int runReader(const Command& command, Context& context) {
+    const auto readLock =
+        context.env.files.lockChanges(context.dir.resolve(openedPath(InstallFile::ChangeLock)),
+                                      LockMode::Shared, kChangeLockWait);
+    if (!readLock) {
+        context.complain(changeInProgressText(context.dir));
+        return kExitRefused;
     }
     return command.run(context);
+}
+
+int runChange(const Command& command, Context& context) {
+    const std::unique_ptr<SingleInstance> lock = context.env.lockInstallation(context.dir);
+    if (!lock) {
+        // Changes are not made unguarded, as the program itself does not run unguarded.
+        context.complain(cannotLockText(dataDirectoryShown(context.dir)));
+        return kExitRefused;
+    }
+    if (lock->anotherCopyRunning()) {
+        context.complain(kOneCopyOnlyText);
+        return kExitRefused;
+    }
+    return command.run(context);
+}
+
+int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
+    Context context{env, dir};
+    // A mistyped directory is refused before anything is locked, read or created in it.
+    if (!isInstallation(env.files, dir)) {
+        context.complain(notAnInstallationText(dir));
+        return kExitRefused;
+    }
+    // A change stopped half-way is finished or undone first, so that even a reader sees the
+    // truth.
+    const Recovery recovery = RecoverStoppedChange(env.files, dir, context.logs);
+    if (recovery != Recovery::NothingFound) context.complain(recoveryText(recovery, dir));
+    if (recovery == Recovery::Busy || recovery == Recovery::Failed) return kExitRefused;
+    return command.changesFiles() ? runChange(command, context) : runReader(command, context);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // reports it, so that a rewrite can stop before it damages a file; tests put a decorator here
 // that fails a chosen operation.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "platform/changelock.h"
 
 namespace dw {
 
@@ -70,6 +75,15 @@ class FileSystem {
         (void)file;
         return false;
     }
+    // The length of an existing file in bytes; nullopt when it cannot be told.
+    virtual std::optional<std::uintmax_t> sizeOf(const Path& file);
+    // Cuts a longer file back to `length` bytes and flushes it (which needs no free space);
+    // a file no longer than that is left alone. False when it could not be cut.
+    virtual bool cutTo(const Path& file, std::uintmax_t length);
+    // Takes the change lock on `file` (made when missing), waiting up to `wait` while it is
+    // held otherwise; nullptr when it could not be taken. The base class locks nothing.
+    virtual std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
+                                                    std::chrono::milliseconds wait);
 };
 
 // The operating system's files.
@@ -87,6 +101,9 @@ class RealFileSystem final : public FileSystem {
     bool canCreateIn(const Path& directory) override;
     Path resolveLinks(const Path& file) override;
     bool isSomethingElse(const Path& file) override;
+    bool cutTo(const Path& file, std::uintmax_t length) override;
+    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
+                                            std::chrono::milliseconds wait) override;
 };
 
 }  // namespace dw

@@ -100,6 +100,8 @@ class UserDatabase {
     Status rewriteEach(UserFile file, bool createsMissing, const Producer& produce);
 
     Path pathOf(UserFile file) const;
+    FileSystem& files() const { return files_; }
+    const InstallDir& dir() const { return dir_; }
 
     // What a file held before a change, to put it back when the change as a whole fails.
     struct Snapshot {

@@ -30,6 +30,9 @@ class CliFixture {
         InstallFile::Welcome,   InstallFile::ConfirmDelete,
     };
 
+    // An installation: dir.ini beside the data folder.
+    CliFixture() { install.write(InstallFile::DirIni, install.dir().text() + "\r\n"); }
+
     CliRun run(std::vector<std::string> args, const std::string& input = "",
                bool errIsTerminal = false) {
         std::istringstream in(input);
