@@ -157,9 +157,21 @@ void UserChange::end() {
 }
 
 Status UserChange::finish(EventLogs& logs) {
+    return finish(&logs);
+}
+
+Status UserChange::finish() {
+    return finish(nullptr);
+}
+
+Status UserChange::finish(EventLogs* logs) {
+    const auto writeLog = [&] {
+        return messages_.empty() ||
+               (logs != nullptr && logs->AppendLogLines(LogFile::Admin, messages_));
+    };
     if (state_ != State::Writing) {
         state_ = State::Ended;
-        return changeMade(messages_.empty() || logs.AppendLogLines(LogFile::Admin, messages_));
+        return changeMade(writeLog());
     }
     // Every step is written: from here on the change stands, whatever stops the program.
     auto done = files_.openWrite(journalPath(), WriteMode::Append);
@@ -168,7 +180,7 @@ Status UserChange::finish(EventLogs& logs) {
         return undo(unwritable(InstallFile::ChangeJournal));
     }
     done.reset();
-    const bool logged = messages_.empty() || logs.AppendLogLines(LogFile::Admin, messages_);
+    const bool logged = writeLog();
     end();
     state_ = State::Ended;
     lock_.reset();

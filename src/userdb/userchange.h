@@ -58,6 +58,8 @@ class UserChange {
     // Every step is written: writes the log lines and ends the change. A log that cannot be
     // written never undoes the change; the result says so.
     Status finish(EventLogs& logs);
+    // The same for a change that writes no log lines (a restore).
+    Status finish();
 
   private:
     struct Planned {
@@ -69,6 +71,7 @@ class UserChange {
     Status begin();
     Status keep(JournalEntry& entry, const Planned& planned);
     Status undo(const Status& failure);
+    Status finish(EventLogs* logs);
     void end();
     Path journalPath() const;
 
