@@ -71,8 +71,9 @@ Status UserChange::step(InstallFile, const std::function<Status()>& change) {
     return undo(status);
 }
 
-// Keeps what the undo of one file needs; a rewritten file is kept under a second name.
-Status UserChange::keep(JournalEntry& entry, const Planned& planned) {
+// Names what the undo of one file needs. A rewritten file will be kept under a second name;
+// whatever stands under that name now is left over from something else and goes first.
+Status UserChange::planUndo(JournalEntry& entry, const Planned& planned) {
     entry.target = files_.resolveLinks(planned.path);
     if (!files_.exists(entry.target)) {
         entry.undo = JournalEntry::Undo::Remove;
@@ -87,23 +88,30 @@ Status UserChange::keep(JournalEntry& entry, const Planned& planned) {
     }
     entry.undo = JournalEntry::Undo::PutBack;
     entry.kept = keptNameOf(entry.target);
-    if (!files_.remove(entry.kept) || !files_.linkOrCopy(entry.target, entry.kept)) {
-        entry.kept.clear();
-        return unwritable(planned.file);
+    if (planned.writing == Writing::Rewrite) {
+        entry.previous = rewriteCompanion(entry.target, ".old");
+        if (files_.exists(entry.previous)) entry.keptPrevious = keptNameOf(entry.previous);
     }
-    if (planned.writing != Writing::Rewrite) return Status::success();
-    entry.previous = rewriteCompanion(entry.target, ".old");
-    if (!files_.exists(entry.previous)) return Status::success();
-    entry.keptPrevious = keptNameOf(entry.previous);
-    if (!files_.remove(entry.keptPrevious) ||
-        !files_.linkOrCopy(entry.previous, entry.keptPrevious)) {
-        entry.keptPrevious.clear();
-        return unwritable(planned.file);
+    const bool cleared = files_.remove(entry.kept) &&
+                         (entry.keptPrevious.empty() || files_.remove(entry.keptPrevious));
+    return cleared ? Status::success() : unwritable(planned.file);
+}
+
+// After the journal: a second name for each file to be replaced, and for its X.old. A journal
+// whose kept copy was never made says that its file was never touched.
+Status UserChange::keepCopies() {
+    for (std::size_t i = 0; i < journal_.files.size(); ++i) {
+        const JournalEntry& entry = journal_.files[i];
+        if (entry.undo != JournalEntry::Undo::PutBack) continue;
+        const bool kept =
+            files_.linkOrCopy(entry.target, entry.kept) &&
+            (entry.keptPrevious.empty() || files_.linkOrCopy(entry.previous, entry.keptPrevious));
+        if (!kept) return undo(unwritable(planned_[i].file));
     }
     return Status::success();
 }
 
-// Before the first write: the lock, the kept copies, then the journal, flushed.
+// Before the first write: the lock, the journal, flushed, then the kept copies.
 Status UserChange::begin() {
     state_ = State::Ended;  // until the journal stands, a failure has nothing to undo
     const Path journal = journalPath();
@@ -111,17 +119,18 @@ Status UserChange::begin() {
                                LockMode::Exclusive, kChangeLockWait);
     if (!lock_) return unwritable(InstallFile::ChangeLock);
     // A journal left by a change that was stopped is dealt with first (recovery.h).
-    if (files_.exists(journal)) return unwritable(InstallFile::ChangeJournal);
+    if (files_.exists(journal)) {
+        lock_.reset();
+        return unwritable(InstallFile::ChangeJournal);
+    }
     journal_ = Journal{};
     for (const Planned& planned : planned_) {
         JournalEntry entry;
-        const Status kept = keep(entry, planned);
-        journal_.files.push_back(entry);
-        if (!kept.ok()) {
-            (void)dropKeptCopies(files_, journal_);
+        if (Status status = planUndo(entry, planned); !status.ok()) {
             lock_.reset();
-            return kept;
+            return status;
         }
+        journal_.files.push_back(entry);
     }
     JournalEntry log;
     log.target = files_.resolveLinks(database_.dir().resolve(relativePath(LogFile::Admin)));
@@ -131,12 +140,11 @@ Status UserChange::begin() {
     journal_.log = log;
     journal_.messages = messages_;
     if (!writeWholeFile(files_, journal, encodeJournal(journal_))) {
-        (void)dropKeptCopies(files_, journal_);
         lock_.reset();
         return unwritable(InstallFile::ChangeJournal);
     }
     state_ = State::Writing;
-    return Status::success();
+    return keepCopies();
 }
 
 Status UserChange::undo(const Status& failure) {

@@ -69,7 +69,8 @@ class UserChange {
     };
     Status plan(InstallFile file, const Path& path, Writing writing);
     Status begin();
-    Status keep(JournalEntry& entry, const Planned& planned);
+    Status planUndo(JournalEntry& entry, const Planned& planned);
+    Status keepCopies();
     Status undo(const Status& failure);
     Status finish(EventLogs* logs);
     void end();
