@@ -48,8 +48,9 @@ Status UserChange::prepare(InstallFile file, Presence presence, Writing writing)
 }
 
 Status UserChange::plan(InstallFile file, const Path& path, Writing writing) {
-    // A file that cannot be opened now would stop the change half-way.
-    if (files_.exists(path) && !files_.openRead(path)) {
+    // A file that a step reads and cannot be opened now would stop the change half-way; a
+    // file replaced whole is never read.
+    if (writing != Writing::Replace && files_.exists(path) && !files_.openRead(path)) {
         return Status::failure(file, FileOperation::Read);
     }
     const bool planned = std::any_of(planned_.begin(), planned_.end(),
