@@ -2,6 +2,7 @@
 
 #include "platform/installfiles.h"
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 #include "userdb/changejournal.h"
 
 namespace dw {
@@ -38,10 +39,13 @@ Recovery writeLogLines(FileSystem& files, const Journal& journal, EventLogs& log
 
 Recovery RecoverStoppedChange(FileSystem& files, const InstallDir& dir, EventLogs& logs) {
     const Path path = dir.resolve(openedPath(InstallFile::ChangeJournal));
-    if (!files.exists(path)) return Recovery::NothingFound;
+    // A journal still being written when the program was stopped: no file was touched yet.
+    const Path halfWritten = wholeFileTemporary(path);
+    if (!files.exists(path) && !files.exists(halfWritten)) return Recovery::NothingFound;
     const auto lock = files.lockChanges(dir.resolve(openedPath(InstallFile::ChangeLock)),
                                         LockMode::Exclusive, kChangeLockWait);
     if (!lock) return Recovery::Busy;
+    (void)files.remove(halfWritten);
     // Another program may have dealt with it while this one waited for the lock.
     if (!files.exists(path)) return Recovery::NothingFound;
     const std::optional<Journal> journal = readJournal(files, path);

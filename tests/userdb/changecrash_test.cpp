@@ -35,20 +35,10 @@ using Files = std::map<std::string, std::string>;
 constexpr int kUsers = 1500;
 constexpr int kDeleted = 6;
 
-// The installation is made on a memory file system where there is one, so that the flushes
-// cost nothing and more kills fit in the time.
 std::unique_ptr<TempInstall> makeInstall() {
-    const char* const memory = "/dev/shm";
-    const char* const old = std::getenv("TMPDIR");
-    const std::string saved = old != nullptr ? old : "";
-    if (::access(memory, W_OK) == 0) ::setenv("TMPDIR", memory, 1);
-    auto install = std::make_unique<TempInstall>();
-    if (old != nullptr) {
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
-    }
-    return install;
+    // No flush costs anything there, so that more kills fit in the time.
+    const test::ScratchOnMemoryDisk fast;
+    return std::make_unique<TempInstall>();
 }
 
 std::string name(int i) {

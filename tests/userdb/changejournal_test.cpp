@@ -12,10 +12,12 @@
 #include <set>
 
 #include "logs/messages.h"
+#include "prefs/prefsettings.h"
 #include "support/faultyfilesystem.h"
 #include "support/forwardingfilesystem.h"
 #include "userdb/adduser.h"
 #include "userdb/addusers.h"
+#include "userdb/backup.h"
 #include "userdb/deleteuser.h"
 #include "userdb/edituser.h"
 #include "userdb/recovery.h"
@@ -97,6 +99,8 @@ TEST(ChangeJournalTest, ADoneLineCutShortIsNotTakenAndAnythingElseIsNoJournal) {
 struct ChangeCase {
     const char* name;
     std::function<Status(Fixture&)> run;
+    // The preferences' Save says nothing of a log line it could not write.
+    bool saysWhenUnlogged = true;
 };
 
 Status statusOf(const AddResult& result) {
@@ -127,6 +131,17 @@ const ChangeCase kChanges[] = {
      [](Fixture& f) {
          return AddUsers(f.db, f.logs, {{"Carol", "a", kEveryFlagChanges}, {"dan", "", Rights{}}})
              .status;
+     }},
+    {"preferences Save",
+     [](Fixture& f) {
+         Preferences prefs(f.files, f.install.dir());
+         std::string confirmOnDelete;
+         return SavePreferences(prefs, f.logs, {"Hello", true, false, true}, confirmOnDelete);
+     },
+     false},
+    {"restore",
+     [](Fixture& f) {
+         return RestoreFiles(f.files, f.install.dir(), {f.install.root() / "disk", "disk"}).status;
      }},
 };
 
@@ -161,9 +176,17 @@ void writeStart(const Fixture& f) {
         f.install.write(std::string("data/") + old, crlf({"an older generation"}));
     }
     f.install.write(InstallFile::AdminLog, test::loggedAt1405("   - Administration opened."));
+    f.install.write(InstallFile::AskForPassword, " 0 \r\n");
+    f.install.write(InstallFile::LockerEnabled, " 1 \r\n");
+    f.install.write(InstallFile::Welcome, "Welcome\r\n");
+    // delete.ini is missing: a save or a restore creates it.
+    for (InstallFile file : kBackupSet) {
+        f.install.write("disk/" + std::string(diskFileName(file)), "from the disk\r\n");
+    }
 }
 
 TEST(ChangeJournalTest, ADiskThatFillsUpAtAnyStepLeavesEveryFileByteForByte) {
+    const test::ScratchOnMemoryDisk fast;
     for (const ChangeCase& change : kChanges) {
         SCOPED_TRACE(change.name);
         std::map<std::string, std::string> after;
@@ -185,9 +208,13 @@ TEST(ChangeJournalTest, ADiskThatFillsUpAtAnyStepLeavesEveryFileByteForByte) {
             completed = !f.files.faultInjected();
             if (status.ok()) {
                 // Only the log line found the disk full: the change stands and says so.
-                EXPECT_EQ(status.logWritten(), completed);
                 auto files = everyFile(f);
-                if (!status.logWritten()) files["logs/admin.txt"] = after.at("logs/admin.txt");
+                const bool logged = files.at("logs/admin.txt") == after.at("logs/admin.txt");
+                EXPECT_EQ(logged, completed);
+                if (change.saysWhenUnlogged) {
+                    EXPECT_EQ(status.logWritten(), logged);
+                }
+                files["logs/admin.txt"] = after.at("logs/admin.txt");
                 EXPECT_EQ(files, after);
                 continue;
             }
