@@ -26,6 +26,7 @@ TEST(InstallFilesTest, OpenedPathsAndTheirSpellingInMessages) {
         {InstallFile::SecurityProgram, "\\secure.exe", "\\SECURE.EXE"},
         {InstallFile::ChangeJournal, "\\data\\change.jnl", "\\DATA\\CHANGE.JNL"},
         {InstallFile::ChangeLock, "\\data\\change.lck", "\\DATA\\CHANGE.LCK"},
+        {InstallFile::ProgramLock, "\\data\\program.lck", "\\DATA\\PROGRAM.LCK"},
     };
     for (const auto& [file, opened, shown] : files) {
         EXPECT_EQ(openedPath(file), opened);
