@@ -33,9 +33,9 @@ std::optional<InstallDir> installationOf(const std::string& dirOption, const Env
 int runReader(const Command& command, Context& context) {
     const auto readLock =
         context.env.files.lockChanges(context.dir.resolve(openedPath(InstallFile::ChangeLock)),
-                                      LockMode::Shared, kChangeLockWait);
+                                      LockMode::Shared, context.env.changeLockWait);
     if (!readLock) {
-        context.complain(changeInProgressText(context.dir));
+        context.complain(changeInProgressText(context.env.changeLockWait));
         return kExitRefused;
     }
     return command.run(context);

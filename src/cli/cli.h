@@ -3,6 +3,7 @@
 // command works through the same data-side operations as the windows, so the files it leaves
 // are those the windows would leave.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -38,6 +39,8 @@ struct Environment {
     std::filesystem::path programDirectory;  // the installation when --dir is not given
     bool inIsTerminal = false;
     bool errIsTerminal = false;  // a progress bar is drawn only on a terminal
+    // How long a reader waits for a change being written before it gives up.
+    std::chrono::milliseconds changeLockWait = kChangeLockWait;
 };
 
 // Runs one command line; `args` excludes the program name. Returns the exit status.

@@ -61,11 +61,12 @@ Recovery RecoverStoppedChange(FileSystem& files, const InstallDir& dir, EventLog
     return outcome;
 }
 
-std::string changeInProgressText(const InstallDir& dir) {
-    (void)dir;
+std::string changeInProgressText(std::chrono::milliseconds waited) {
+    const long long seconds = (waited.count() + 999) / 1000;
     return "The data files are being changed by another program, and the change did not end "
            "within " +
-           std::to_string(kChangeLockWait.count() / 1000) + " seconds.  Nothing was read.";
+           std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+           ".  Nothing was read.";
 }
 
 std::string recoveryText(Recovery recovery, const InstallDir& dir) {

@@ -4,6 +4,7 @@
 // any command, finishes or undoes that change before it does anything else, under the change
 // lock taken alone, so that what it then reads is the truth.
 
+#include <chrono>
 #include <string>
 
 #include "logs/eventlogs.h"
@@ -24,7 +25,7 @@ enum class Recovery {
 Recovery RecoverStoppedChange(FileSystem& files, const InstallDir& dir, EventLogs& logs);
 
 // For a reader that waited for the change lock in vain (Windows-1252).
-std::string changeInProgressText(const InstallDir& dir);
+std::string changeInProgressText(std::chrono::milliseconds waited);
 
 // What was found and done, said once (Windows-1252); empty for NothingFound.
 std::string recoveryText(Recovery recovery, const InstallDir& dir);

@@ -47,6 +47,7 @@ class CliFixture {
                              install.root(),
                              false,
                              errIsTerminal};
+        env.changeLockWait = changeLockWait;
         const int status = cli::run(args, env);
         return {status, out.str(), err.str()};
     }
@@ -66,6 +67,7 @@ class CliFixture {
     // Set to take the real installation lock instead of the fake one.
     cli::InstallationLocker realLock;
     int locksTaken = 0;
+    std::chrono::milliseconds changeLockWait = kChangeLockWait;
 
   private:
     class FakeLock final : public SingleInstance {
