@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <new>
 #include <optional>
 
 #include "app/startupsequence.h"
@@ -108,7 +109,16 @@ int run(const std::vector<std::string>& args, Environment& env) {
         return kExitUsage;
     }
     for (const Command& command : commands) {
-        if (command.parsed->parsed()) return runCommand(command, *dir, env);
+        if (!command.parsed->parsed()) continue;
+        try {
+            return runCommand(command, *dir, env);
+        } catch (const std::bad_alloc&) {
+            // Every read is bounded, so this is the last resort; a change begun is undone as
+            // the stack unwinds.
+            env.err << "doorwarden: there was not enough memory to finish the command.  A "
+                       "change it had begun has been undone.\n";
+            return kExitRefused;
+        }
     }
     return kExitUsage;  // the parser requires a command; this is not reached
 }

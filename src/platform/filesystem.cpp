@@ -226,8 +226,13 @@ constexpr int kMaxLinks = 40;
 }  // namespace
 
 std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
-    const int fd = openFile(file, O_RDONLY);
+    int fd = openFile(file, O_RDONLY);
     if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxReadableSize) {
+        closeQuietly(fd);
+        return nullptr;
+    }
     return std::make_unique<FdInputStream>(fd);
 }
 

@@ -35,12 +35,17 @@ enum class WriteMode {
     CreateNew,  // must not exist (not even as a link): for temporary files
 };
 
+// The largest file the program reads. The installation's files stay far below it (100,000
+// users take 2 MB); a larger one, however it came there, is refused as a file that cannot be
+// opened, so that no reader ever tries to hold more than memory can.
+inline constexpr std::uintmax_t kMaxReadableSize = 256u * 1024 * 1024;
+
 // Only regular files are ever read or written: a pipe, a device or a directory in place of a file
 // counts as a file that cannot be opened, and opening one never waits.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
-    // nullptr when the file cannot be opened for reading.
+    // nullptr when the file cannot be opened for reading, or is larger than kMaxReadableSize.
     virtual std::unique_ptr<std::istream> openRead(const Path& file) = 0;
     // nullptr when the file cannot be opened (for CreateNew also when anything is there).
     virtual std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) = 0;
