@@ -17,8 +17,9 @@ Status unwritable(InstallFile file) {
 UserChange::UserChange(UserDatabase& database) : database_(database), files_(database.files()) {}
 
 UserChange::~UserChange() {
-    if (state_ == State::Writing)
+    if (state_ == State::Writing) {
         (void)undo(Status::failure(InstallFile::UserNames, FileOperation::Write));
+    }
 }
 
 Path UserChange::journalPath() const {
@@ -63,7 +64,9 @@ Status UserChange::step(UserFile file, const std::function<Status()>& change) {
     return step(installFile(file), change);
 }
 
-Status UserChange::step(InstallFile, const std::function<Status()>& change) {
+Status UserChange::step(InstallFile file, const std::function<Status()>& change) {
+    // A change that failed, or was undone, writes nothing more.
+    if (state_ == State::Ended) return unwritable(file);
     if (state_ == State::Preparing) {
         if (Status status = begin(); !status.ok()) return status;
     }
