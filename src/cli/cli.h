@@ -51,7 +51,7 @@ int run(const std::vector<std::string>& args, Environment& env);
 namespace dw::cli {
 
 // The installation lock the administration program holds for its whole run: the lock on the
-// data directory.
+// lock file in the data directory.
 std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir);
 // The data directory as messages show it.
 std::string dataDirectoryShown(const InstallDir& dir);

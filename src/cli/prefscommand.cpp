@@ -87,7 +87,7 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     std::string confirmOnDelete;  // the windows' copy in memory; nothing here keeps it
     if (Status status = SavePreferences(prefs, context.logs, settings, confirmOnDelete);
         !status.ok()) {
-        context.complain(status, Consequence::RemainingNotMade);
+        context.complain(status, changeFailureConsequence(status));
         return kExitRefused;
     }
     return kExitSuccess;

@@ -294,12 +294,12 @@ TEST_F(BackupFormsTest, ACompleteRestoreReplacesTheTenFilesAndEndsTheProgram) {
     EXPECT_EQ(install.read(InstallFile::Repair), crlf({"REPAIRMAN"}));
 }
 
-// A data directory that refuses every rename after the first: the second file cannot be
-// replaced and the first cannot be put back.
+// A data directory that refuses every rename after the restore's journal and its first file:
+// the second file cannot be replaced and the first cannot be put back.
 class SecondRenameFails final : public ForwardingFileSystem {
   public:
     bool rename(const Path& from, const Path& to) override {
-        return ++renames_ == 1 && ForwardingFileSystem::rename(from, to);
+        return ++renames_ <= 2 && ForwardingFileSystem::rename(from, to);
     }
 
   private:
