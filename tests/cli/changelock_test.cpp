@@ -71,6 +71,25 @@ TEST(ChangeLockCliTest, AReaderWaitsForTheChangeToEnd) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
+// A change stopped half-way is undone by whichever command starts next, a reader included, and
+// said once on standard error.
+TEST(ChangeLockCliTest, AStoppedChangeIsUndoneByTheNextCommandAndSaidOnce) {
+    CliFixture f;
+    writeStart(f);
+    f.install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
+    const auto names = f.install.dir().resolve("\\data\\usernams.ini");
+    f.install.write(InstallFile::ChangeJournal,
+                    crlf({"doorwarden change journal 1", "cut\t5\t" + names.string()}));
+    const CliRun first = f.run({"list"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, "ann\n");
+    EXPECT_EQ(first.err, "doorwarden: " + recoveryText(Recovery::Undone, f.install.dir()) + "\n");
+    EXPECT_FALSE(f.install.exists(InstallFile::ChangeJournal));
+    const CliRun second = f.run({"list"});
+    EXPECT_EQ(second.out, "ann\n");
+    EXPECT_EQ(second.err, "");
+}
+
 TEST(ChangeLockCliTest, TheWaitIsSaidInWholeSeconds) {
     EXPECT_EQ(changeInProgressText(std::chrono::seconds(10)),
               "The data files are being changed by another program, and the change did not end "
