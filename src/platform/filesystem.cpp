@@ -1,7 +1,6 @@
 #include "platform/filesystem.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace dw {
 namespace {
@@ -297,22 +295,6 @@ bool RealFileSystem::canCreateIn(const Path& directory) {
     return ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
-std::optional<std::uintmax_t> FileSystem::sizeOf(const Path& file) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return std::nullopt;
-    return size;
-}
-
-bool FileSystem::cutTo(const Path& file, std::uintmax_t length) {
-    const std::optional<std::uintmax_t> size = sizeOf(file);
-    if (!size) return false;
-    if (*size <= length) return true;
-    std::error_code error;
-    std::filesystem::resize_file(file, length, error);
-    return !error;
-}
-
 bool RealFileSystem::cutTo(const Path& file, std::uintmax_t length) {
     int fd = openFile(file, O_WRONLY);
     if (fd < 0) return false;
@@ -327,49 +309,6 @@ bool RealFileSystem::cutTo(const Path& file, std::uintmax_t length) {
     }
     closeQuietly(fd);
     return ok;
-}
-
-namespace {
-
-class NoLock final : public ChangeLock {};
-
-// The lock of a descriptor; closing it releases the lock.
-class FileLock final : public ChangeLock {
-  public:
-    explicit FileLock(int fd) : fd_(fd) {}
-    ~FileLock() override { closeQuietly(fd_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-  private:
-    int fd_;
-};
-
-}  // namespace
-
-std::unique_ptr<ChangeLock> FileSystem::lockChanges(const Path&, LockMode,
-                                                    std::chrono::milliseconds) {
-    return std::make_unique<NoLock>();
-}
-
-std::unique_ptr<ChangeLock> RealFileSystem::lockChanges(const Path& file, LockMode mode,
-                                                        std::chrono::milliseconds wait) {
-    // Opened for writing: whoever cannot write the data cannot take the lock, nor hold up the
-    // programs with it. Such a reader reads without it, as it cannot hold up a change either.
-    int fd = openFile(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
-    if (fd < 0) return std::make_unique<NoLock>();
-    const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    // Tried again every few milliseconds rather than waited for, so that the wait has a bound.
-    while (::flock(fd, operation) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
-            closeQuietly(fd);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return std::make_unique<FileLock>(fd);
 }
 
 Path RealFileSystem::resolveLinks(const Path& file) {
