@@ -112,6 +112,7 @@ const ChangeCase kChanges[] = {
 // Fails every file operation of each change in turn, N = 1, 2, ... until the change runs
 // without a fault; once with failing writes doing nothing, once with them writing half.
 TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
+    const test::ScratchOnMemoryDisk fast;  // some thousand changes, each flushing several times
     for (const bool shortWrites : {false, true}) {
         for (const ChangeCase& change : kChanges) {
             SCOPED_TRACE(std::string(change.name) + (shortWrites ? ", short writes" : ""));
