@@ -12,9 +12,10 @@
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
 #include "platform/qtext1252.h"
-#include "userdb/failuretext.h"
 #include "ui/common/centring.h"
 #include "ui/common/designfonts.h"
+#include "userdb/failuretext.h"
+#include "userdb/recovery.h"
 
 // Resources compiled into a static library are registered by hand, outside any namespace.
 static void registerSplashPictures() {
@@ -116,6 +117,12 @@ void startup::Form_Load(std::string_view argumentText) {
                                 fromCp1252(kMissingDirIniTitle));
         (void)files.recreateDirIni();  // the program ends either way; unreported as before
         return endProgram();
+    }
+    // A change stopped half-way is finished or undone before anything is read, and said once.
+    EventLogs logs(platform_.files, dir, platform_.clock);
+    const Recovery recovery = RecoverStoppedChange(platform_.files, dir, logs);
+    if (recovery != Recovery::NothingFound) {
+        platform_.messages.warn(fromCp1252(recoveryText(recovery, dir)));
     }
 
     centreOnScreen();

@@ -1,11 +1,14 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <new>
 #include <optional>
 
 #include "app/startupsequence.h"
 #include "cli/commands.h"
+#include "platform/installation.h"
 #include "platform/text1252.h"
+#include "userdb/recovery.h"
 #include "version.h"
 
 namespace dw::cli {
@@ -36,21 +39,14 @@ std::optional<InstallDir> installationOf(const std::string& dirOption, const Env
     return InstallDir(root, *shown);
 }
 
-int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
-    Context context{env, dir};
-    std::unique_ptr<SingleInstance> lock;
-    if (command.changesFiles()) {
-        lock = env.lockInstallation(dir);
-        if (!lock) {
-            // Changes are not made unguarded, as the program itself does not run unguarded.
-            context.complain(cannotLockText(dataDirectoryShown(dir)));
-            return kExitInUse;
-        }
-        if (lock->anotherCopyRunning()) {
-            const auto holder = env.lockHolder ? env.lockHolder(dir) : std::nullopt;
-            context.complain(installationInUseText(dir, holder));
-            return kExitInUse;
-        }
+// A reader waits for a change being written, so that it never reads half of one.
+int runReader(const Command& command, Context& context) {
+    const auto readLock =
+        context.env.files.lockChanges(context.dir.resolve(openedPath(InstallFile::ChangeLock)),
+                                      LockMode::Shared, context.env.changeLockWait);
+    if (!readLock) {
+        context.complain(changeInProgressText(context.env.changeLockWait));
+        return kExitInUse;
     }
     return command.run(context);
 }
@@ -63,6 +59,38 @@ int outputWritten(int status, Environment& env) {
     env.err << "doorwarden: standard output could not be written.\n";
     // A check's findings were not seen either; a command's own failure says more.
     return status == kExitSuccess || status == kExitFindings ? kExitFileFailed : status;
+}
+
+int runChange(const Command& command, Context& context) {
+    const std::unique_ptr<SingleInstance> lock = context.env.lockInstallation(context.dir);
+    if (!lock) {
+        // Changes are not made unguarded, as the program itself does not run unguarded.
+        context.complain(cannotLockText(dataDirectoryShown(context.dir)));
+        return kExitInUse;
+    }
+    if (lock->anotherCopyRunning()) {
+        const auto holder =
+            context.env.lockHolder ? context.env.lockHolder(context.dir) : std::nullopt;
+        context.complain(installationInUseText(context.dir, holder));
+        return kExitInUse;
+    }
+    return command.run(context);
+}
+
+int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
+    Context context{env, dir};
+    // A mistyped directory is refused before anything is locked, read or created in it.
+    if (!isInstallation(env.files, dir)) {
+        context.complain(notAnInstallationText(dir));
+        return kExitFileFailed;
+    }
+    // A change stopped half-way is finished or undone first, so that even a reader sees the
+    // truth.
+    const Recovery recovery = RecoverStoppedChange(env.files, dir, context.logs);
+    if (recovery != Recovery::NothingFound) context.complain(recoveryText(recovery, dir));
+    if (recovery == Recovery::Busy) return kExitInUse;
+    if (recovery == Recovery::Failed) return kExitFileFailed;
+    return command.changesFiles() ? runChange(command, context) : runReader(command, context);
 }
 
 }  // namespace
@@ -120,7 +148,16 @@ int run(const std::vector<std::string>& args, Environment& env) {
         return kExitUsage;
     }
     for (const Command& command : commands) {
-        if (command.parsed->parsed()) return outputWritten(runCommand(command, *dir, env), env);
+        if (!command.parsed->parsed()) continue;
+        try {
+            return outputWritten(runCommand(command, *dir, env), env);
+        } catch (const std::bad_alloc&) {
+            // Every read is bounded, so this is the last resort; a change begun is undone as
+            // the stack unwinds.
+            env.err << "doorwarden: there was not enough memory to finish the command.  A "
+                       "change it had begun has been undone.\n";
+            return kExitFileFailed;
+        }
     }
     return kExitUsage;  // the parser requires a command; this is not reached
 }

@@ -3,6 +3,7 @@
 // command works through the same data-side operations as the windows, so the files it leaves
 // are those the windows would leave.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -52,6 +53,8 @@ struct Environment {
     std::string collationLocale;
     // The name of the program holding the installation lock, when it can be told.
     std::function<std::optional<std::string>(const InstallDir& dir)> lockHolder;
+    // How long a reader waits for a change being written before it gives up.
+    std::chrono::milliseconds changeLockWait = kChangeLockWait;
 };
 
 // Runs one command line; `args` excludes the program name. Returns the exit status.
@@ -62,7 +65,7 @@ int run(const std::vector<std::string>& args, Environment& env);
 namespace dw::cli {
 
 // The installation lock the administration program holds for its whole run: the lock on the
-// data directory.
+// lock file in the data directory.
 std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir);
 // The data directory as messages show it.
 std::string dataDirectoryShown(const InstallDir& dir);

@@ -19,11 +19,12 @@ std::unique_ptr<SingleInstance> lockOfInstallation(const InstallDir& dir) {
     return lock;
 }
 
+// The lock is on data's lock file, or on the installation directory when data is missing.
 std::optional<std::string> holderOfInstallationLock(const InstallDir& dir) {
-    const std::filesystem::path data =
-        dir.resolve(beforeLastBackslash(openedPath(InstallFile::UserNames)));
+    const std::filesystem::path lockFile = dir.resolve(openedPath(InstallFile::ProgramLock));
     std::error_code error;
-    return lockHolderProgram(std::filesystem::is_directory(data, error) ? data : dir.root());
+    return lockHolderProgram(std::filesystem::is_regular_file(lockFile, error) ? lockFile
+                                                                                : dir.root());
 }
 
 std::string dataDirectoryShown(const InstallDir& dir) {

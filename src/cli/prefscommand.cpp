@@ -124,10 +124,7 @@ int runPrefs(Context& context, const std::vector<std::string>& assignments) {
     std::string confirmOnDelete;  // the windows' copy in memory; nothing here keeps it
     if (Status status = SavePreferences(prefs, context.logs, settings, confirmOnDelete);
         !status.ok()) {
-        // welcome.ini is written first: when it fails, nothing was.
-        context.complain(status, status.file() == InstallFile::Welcome
-                                     ? Consequence::NothingChanged
-                                     : Consequence::RemainingNotMade);
+        context.complain(status, changeFailureConsequence(status));
         return kExitFileFailed;
     } else if (!status.logWritten()) {
         context.complain(logFailureText(context.dir, FileNaming::RealPath));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "logs/messages.h"
+#include "platform/installation.h"
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
 
@@ -80,7 +81,11 @@ long long EventLogs::countEvents(LogFile log) const {
 bool EventLogs::writeLog(LogFile log, WriteMode mode, std::string_view content) {
     const Path path = dir_.resolve(relativePath(log));
     const Path directory = path.parent_path();
-    if (!files_.exists(directory) && !files_.createDirectories(directory)) return false;
+    // A missing logs folder is made again, but only inside a real installation.
+    if (!files_.exists(directory) &&
+        (!isInstallation(files_, dir_) || !files_.createDirectories(directory))) {
+        return false;
+    }
     if (mode == WriteMode::Truncate) return writeWholeFile(files_, path, content);
     // A write that fails is never committed: an appended log is then cut back to its old end.
     auto out = files_.openWrite(path, mode);

@@ -29,8 +29,9 @@ class EventLogs {
     EventLogs(FileSystem& files, const InstallDir& dir, const Clock& clock)
         : files_(files), dir_(dir), clock_(clock) {}
 
-    // Appends one log line stamped now; creates the file, and the logs directory, when
-    // missing. False when the line could not be written.
+    // Appends one log line stamped now; creates the file, and the logs directory (only in a
+    // directory that is an installation: dir.ini and data), when missing. False when the line could
+    // not be written.
     bool AppendLogLine(LogFile log, std::string_view message);
     // Several lines in one opening, all stamped with the same moment.
     bool AppendLogLines(LogFile log, std::initializer_list<std::string_view> messages);

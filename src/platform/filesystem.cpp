@@ -256,19 +256,26 @@ int openFlags(WriteMode mode) {
 // A chain of links longer than this is a loop, as the system itself counts.
 constexpr int kMaxLinks = 40;
 
+// A file that fits in memory: one larger than kMaxReadableSize is refused before any is read.
+std::unique_ptr<std::istream> boundedInput(int fd) {
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxReadableSize) {
+        closeQuietly(fd);
+        return nullptr;
+    }
+    return std::make_unique<FdInputStream>(fd);
+}
+
 }  // namespace
 
 std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
-    const int fd = openFile(file, O_RDONLY);
-    if (fd < 0) return nullptr;
-    return std::make_unique<FdInputStream>(fd);
+    return boundedInput(openFile(file, O_RDONLY));
 }
 
 std::unique_ptr<std::istream> RealFileSystem::openReadNoLink(const Path& file) {
     // O_NOFOLLOW refuses a link at the name itself, also one planted after any check.
-    const int fd = openFile(file, O_RDONLY | O_NOFOLLOW);
-    if (fd < 0) return nullptr;
-    return std::make_unique<FdInputStream>(fd);
+    return boundedInput(openFile(file, O_RDONLY | O_NOFOLLOW));
 }
 
 std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
@@ -330,6 +337,22 @@ bool RealFileSystem::isReadOnly(const Path& file) {
 
 bool RealFileSystem::canCreateIn(const Path& directory) {
     return ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+bool RealFileSystem::cutTo(const Path& file, std::uintmax_t length) {
+    int fd = openFile(file, O_WRONLY);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && static_cast<std::uintmax_t>(info.st_size) > length) {
+        int cut = -1;
+        do {
+            cut = ::ftruncate(fd, static_cast<off_t>(length));
+        } while (cut != 0 && errno == EINTR);
+        ok = cut == 0 && ::fsync(fd) == 0;
+    }
+    closeQuietly(fd);
+    return ok;
 }
 
 Path RealFileSystem::resolveLinks(const Path& file) {

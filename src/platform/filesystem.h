@@ -3,10 +3,15 @@
 // reports it, so that a rewrite can stop before it damages a file; tests put a decorator here
 // that fails a chosen operation.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "platform/changelock.h"
 
 namespace dw {
 
@@ -46,12 +51,17 @@ enum class WriteMode {
     CreateNew,  // must not exist (not even as a link): for temporary files
 };
 
+// The largest file the program reads. The installation's files stay far below it (100,000
+// users take 2 MB); a larger one, however it came there, is refused as a file that cannot be
+// opened, so that no reader ever tries to hold more than memory can.
+inline constexpr std::uintmax_t kMaxReadableSize = 256u * 1024 * 1024;
+
 // Only regular files are ever read or written: a pipe, a device or a directory in place of a file
 // counts as a file that cannot be opened, and opening one never waits.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
-    // nullptr when the file cannot be opened for reading.
+    // nullptr when the file cannot be opened for reading, or is larger than kMaxReadableSize.
     virtual std::unique_ptr<std::istream> openRead(const Path& file) = 0;
     // The same, but a symbolic link at `file` counts as a file that cannot be opened: for a
     // directory that is anyone's, where a link could lead to a file of someone else.
@@ -92,6 +102,15 @@ class FileSystem {
         (void)file;
         return false;
     }
+    // The length of an existing file in bytes; nullopt when it cannot be told.
+    virtual std::optional<std::uintmax_t> sizeOf(const Path& file);
+    // Cuts a longer file back to `length` bytes and flushes it (which needs no free space);
+    // a file no longer than that is left alone. False when it could not be cut.
+    virtual bool cutTo(const Path& file, std::uintmax_t length);
+    // Takes the change lock on `file` (made when missing), waiting up to `wait` while it is
+    // held otherwise; nullptr when it could not be taken. The base class locks nothing.
+    virtual std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
+                                                    std::chrono::milliseconds wait);
 };
 
 // The operating system's files.
@@ -110,6 +129,9 @@ class RealFileSystem final : public FileSystem {
     bool canCreateIn(const Path& directory) override;
     Path resolveLinks(const Path& file) override;
     bool isSomethingElse(const Path& file) override;
+    bool cutTo(const Path& file, std::uintmax_t length) override;
+    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
+                                            std::chrono::milliseconds wait) override;
 };
 
 }  // namespace dw

@@ -7,12 +7,12 @@
 namespace dw {
 namespace {
 
-constexpr std::array<std::string_view, 17> kOpenedPaths{
+constexpr std::array<std::string_view, 20> kOpenedPaths{
     "\\dir.ini",           "\\data\\usernams.ini", "\\data\\pfile.ini",    "\\data\\aprefs.ini",
     "\\data\\disable.ini", "\\data\\cpass.ini",    "\\data\\mcpass.ini",   "\\data\\repair.ini",
     "\\data\\prog.ini",    "\\data\\boot.ini",     "\\data\\welcome.ini",  "\\data\\delete.ini",
     "\\logs\\admin.txt",   "\\logs\\locker.txt",   "\\logs\\errorlog.txt", "\\readme.txt",
-    "\\secure.exe",
+    "\\secure.exe",        "\\data\\change.jnl",   "\\data\\change.lck",   "\\data\\program.lck",
 };
 
 }  // namespace

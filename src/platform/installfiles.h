@@ -26,6 +26,9 @@ enum class InstallFile {
     ErrorLog,         // \logs\errorlog.txt
     Readme,           // \readme.txt
     SecurityProgram,  // \secure.exe: the companion security program
+    ChangeJournal,    // \data\change.jnl: how to undo the change being written, if any
+    ChangeLock,       // \data\change.lck: locked while a change writes
+    ProgramLock,      // \data\program.lck: locked while the administration program runs
 };
 
 // The path as the program opens it, e.g. "\data\usernams.ini".

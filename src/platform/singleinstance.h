@@ -13,10 +13,11 @@ class SingleInstance {
     virtual bool anotherCopyRunning() = 0;
 };
 
-// An exclusive advisory lock (flock) on the installation's data directory, taken when the
-// object is made and held for its whole life. Nothing is created on disk, so nothing can be
-// left behind or planted in the way: the system drops the lock when the process ends, however
-// it ends. Programs this one starts do not inherit it.
+// An exclusive advisory lock (flock) on a lock file inside the installation's data directory,
+// taken when the object is made and held for its whole life. The file is opened for writing,
+// so that only someone who may write the data can take the lock: a user who may merely read
+// the directory can no longer keep the programs out. The system drops the lock when the process
+// ends, however it ends. Programs this one starts do not inherit it.
 class DirectoryLockSingleInstance final : public SingleInstance {
   public:
     enum class State {
@@ -25,7 +26,8 @@ class DirectoryLockSingleInstance final : public SingleInstance {
         Unavailable,        // the lock could not be taken for another reason
     };
 
-    // Locks `dataDirectory`. When it does not exist at all (a broken installation, which the
+    // Locks the lock file in `dataDirectory`, made when missing. When the directory does not
+    // exist at all (a broken installation, which the
     // start-up checks report next) the installation directory is locked instead, so that even
     // then no second copy runs alongside.
     DirectoryLockSingleInstance(const std::filesystem::path& dataDirectory,

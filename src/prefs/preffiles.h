@@ -52,6 +52,9 @@ class Preferences {
     // Writes `line` and CR LF.
     bool writeLine(PrefFile file, std::string_view line);
 
+    FileSystem& files() const { return files_; }
+    const InstallDir& dir() const { return dir_; }
+
   private:
     bool writeContent(PrefFile file, std::string_view content);
     Path pathOf(PrefFile file) const;

@@ -2,6 +2,10 @@
 
 #include "logs/messages.h"
 #include "platform/textfile.h"
+#include "userdb/userchange.h"
+
+#include <functional>
+#include <utility>
 
 namespace dw {
 namespace {
@@ -55,30 +59,46 @@ std::optional<FieldRefusal> settingsRefusal(const PrefSettings& settings) {
 
 Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& settings,
                        std::string& confirmOnDelete) {
-    const auto writeFailure = [](PrefFile file) {
-        return Status::failure(installFile(file), FileOperation::Write);
-    };
-    if (!prefs.writeLine(PrefFile::Welcome, settings.welcomeMessage)) {
-        return writeFailure(PrefFile::Welcome);
-    }
-    if (!prefs.writeFlag(PrefFile::LockerEnabled, flagValue(settings.lockerEnabled))) {
-        return writeFailure(PrefFile::LockerEnabled);
-    }
-    if (!prefs.writeFlag(PrefFile::AskForPassword, flagValue(settings.askForPassword))) {
-        return writeFailure(PrefFile::AskForPassword);
-    }
     const int confirm = flagValue(settings.confirmDelete);
-    if (!prefs.writeFlag(PrefFile::ConfirmDelete, confirm)) {
-        return writeFailure(PrefFile::ConfirmDelete);
+    // The four files in the order they are written, each with the step that writes it.
+    const std::pair<PrefFile, std::function<bool()>> writes[] = {
+        {PrefFile::Welcome,
+         [&] { return prefs.writeLine(PrefFile::Welcome, settings.welcomeMessage); }},
+        {PrefFile::LockerEnabled,
+         [&] {
+             return prefs.writeFlag(PrefFile::LockerEnabled, flagValue(settings.lockerEnabled));
+         }},
+        {PrefFile::AskForPassword,
+         [&] {
+             return prefs.writeFlag(PrefFile::AskForPassword, flagValue(settings.askForPassword));
+         }},
+        {PrefFile::ConfirmDelete,
+         [&] { return prefs.writeFlag(PrefFile::ConfirmDelete, confirm); }},
+    };
+    // One change: a save that fails, or is stopped, leaves all four files as they were.
+    UserDatabase database(prefs.files(), prefs.dir());
+    UserChange change(database);
+    for (const auto& [file, write] : writes) {
+        if (!change.prepare(installFile(file), Presence::MayBeMissing).ok()) {
+            return Status::failure(installFile(file), FileOperation::Write);
+        }
     }
+    change.logWhenMade({std::string(settings.lockerEnabled ? logmsg::kDoorwardenEnabled
+                                                           : logmsg::kDoorwardenDisabled),
+                        std::string(settings.askForPassword ? logmsg::kAdminPasswordOn
+                                                            : logmsg::kAdminPasswordOff)});
+    for (const auto& [file, write] : writes) {
+        const InstallFile written = installFile(file);
+        const Status status = change.step(written, [&] {
+            return write() ? Status::success() : Status::failure(written, FileOperation::Write);
+        });
+        if (!status.ok()) return status;
+    }
+    const Status made = change.finish(logs);
+    if (!made.ok()) return made;
     confirmOnDelete = std::to_string(confirm);
-
-    const bool logged = logs.AppendLogLines(
-        LogFile::Admin,
-        {settings.lockerEnabled ? logmsg::kDoorwardenEnabled : logmsg::kDoorwardenDisabled,
-         settings.askForPassword ? logmsg::kAdminPasswordOn : logmsg::kAdminPasswordOff});
     // The four files stand either way; the caller tells that the log lines are missing.
-    return logged ? Status::success() : Status::successWithoutLog();
+    return made;
 }
 
 }  // namespace dw

@@ -66,11 +66,14 @@ AddResult AddUser(UserDatabase& database, EventLogs& logs, const NewUser& user,
     });
     if (exists) return {AddOutcome::AlreadyExists, Status::success()};
     UserChange change(database);
+    // "&Next ->" appends, which is undone by cutting the file back; "&Done" rewrites.
+    const Writing writing = placement == Placement::Last ? Writing::Append : Writing::Rewrite;
     for (UserFile file : {UserFile::Names, UserFile::Passwords}) {
-        if (Status status = change.prepare(file, Presence::MustExist); !status.ok()) {
+        if (Status status = change.prepare(file, Presence::MustExist, writing); !status.ok()) {
             return failed(std::move(status));
         }
     }
+    change.logWhenMade({logmsg::userAdded(user.name)});
     if (Status status = prepareRights(change); !status.ok()) return failed(std::move(status));
 
     const std::string passwordLine = upper1252(user.name) + EncodePassword(user.password);
@@ -84,8 +87,9 @@ AddResult AddUser(UserDatabase& database, EventLogs& logs, const NewUser& user,
     if (Status status = writeRights(change, database, user.name, user.rights); !status.ok()) {
         return failed(std::move(status));
     }
-    return {AddOutcome::Added,
-            changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::userAdded(user.name)))};
+    Status made = change.finish(logs);
+    if (!made.ok()) return failed(std::move(made));
+    return {AddOutcome::Added, std::move(made)};
 }
 
 }  // namespace dw

@@ -94,11 +94,14 @@ Status applyBatchFlag(UserDatabase& database, UserFile file, const std::vector<N
 
 // The seven files as steps of one change: nothing is written before every file is known to be
 // replaceable, and a step that fails puts back every file written before it.
-Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
+Status writeBatch(UserDatabase& database, EventLogs& logs, const std::vector<NewUser>& users,
                   const BatchProgress& progress) {
     UserChange change(database);
     for (UserFile file : {UserFile::Names, UserFile::Passwords}) {
-        if (Status status = change.prepare(file, Presence::MustExist); !status.ok()) return status;
+        if (Status status = change.prepare(file, Presence::MustExist, Writing::Append);
+            !status.ok()) {
+            return status;
+        }
     }
     if (Status status = prepareRights(change); !status.ok()) return status;
 
@@ -110,6 +113,10 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
         names.push_back(user.name);
         passwordLines.push_back(upper1252(user.name) + EncodePassword(user.password));
     }
+    std::vector<std::string> messages;
+    messages.reserve(users.size());
+    for (const NewUser& user : users) messages.push_back(logmsg::userAdded(user.name));
+    change.logWhenMade(std::move(messages));
     std::size_t stepsDone = 0;
     const auto stepDone = [&] {
         if (progress) progress(++stepsDone, kBatchSteps);
@@ -127,7 +134,8 @@ Status writeBatch(UserDatabase& database, const std::vector<NewUser>& users,
         if (!status.ok()) return status;
         stepDone();
     }
-    return Status::success();
+    // A log that cannot be written never undoes the change; the result says so.
+    return change.finish(logs);
 }
 
 }  // namespace
@@ -149,14 +157,8 @@ AddUsersResult AddUsers(UserDatabase& database, EventLogs& logs, const std::vect
     }
     result.refusals = std::move(*refusals);
     if (!result.refusals.empty() || users.empty()) return result;
-    result.status = writeBatch(database, users, progress);
+    result.status = writeBatch(database, logs, users, progress);
     if (!result.status.ok()) return result;
-
-    std::vector<std::string> messages;
-    messages.reserve(users.size());
-    for (const NewUser& user : users) messages.push_back(logmsg::userAdded(user.name));
-    // A log that cannot be written never undoes the change; the result says so.
-    result.status = changeMade(logs.AppendLogLines(LogFile::Admin, messages));
     if (progress) progress(kBatchSteps, kBatchSteps);
     return result;
 }

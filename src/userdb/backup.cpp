@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
 #include "userdb/failuretext.h"
+#include "userdb/userchange.h"
 
 namespace dw {
 namespace {
@@ -18,27 +19,6 @@ Path dataFileOf(const InstallDir& dir, InstallFile file) {
 
 TransferResult failed(InstallFile file, FileOperation operation) {
     return TransferResult{Status::failure(file, operation)};
-}
-
-// What a data file held before the restore: nullopt when it did not exist.
-struct DataFileBefore {
-    InstallFile file;
-    std::optional<std::string> content;
-};
-
-// Gives each replaced data file its previous content back (or removes it when it did not exist
-// before). False when one of them could not be put back.
-bool putBack(FileSystem& files, const InstallDir& dir, const std::vector<DataFileBefore>& before,
-             std::size_t replacedCount) {
-    bool allPutBack = true;
-    for (std::size_t i = 0; i < replacedCount; ++i) {
-        const Path target = dataFileOf(dir, before[i].file);
-        const bool putBackOne = before[i].content
-                                    ? writeWholeFile(files, target, *before[i].content)
-                                    : files.remove(target);
-        allPutBack = allPutBack && putBackOne;
-    }
-    return allPutBack;
 }
 
 // A copy on the disk replaces whatever has the file's name there. A link in its place is
@@ -89,7 +69,6 @@ TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const Backu
 
 TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk) {
     std::vector<std::string> fromDisk;
-    std::vector<DataFileBefore> before;
     for (const InstallFile file : kBackupSet) {
         // Never through a link: a disk is anyone's, and a link could lead to a file that only
         // root may read, whose content would then land in the data directory.
@@ -97,25 +76,30 @@ TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const Back
         if (!content) return failed(file, FileOperation::Read);
         fromDisk.push_back(std::move(*content));
     }
+    // The ten files are one change: journaled, and undone whole when one cannot be replaced.
+    UserDatabase database(files, dir);
+    UserChange change(database);
     for (const InstallFile file : kBackupSet) {
-        const Path target = dataFileOf(dir, file);
-        // A data file that exists but cannot be read could not be put back after a failure.
-        const bool existed = files.exists(target);
-        auto content = readWholeFile(files, target);
-        if (existed && !content) return failed(file, FileOperation::Write);
-        before.push_back({file, std::move(content)});
+        // A data file that cannot be replaced or read could not be put back after a failure.
+        if (!change.prepare(file, Presence::MayBeMissing, Writing::Replace).ok()) {
+            return failed(file, FileOperation::Write);
+        }
     }
     for (std::size_t i = 0; i < kBackupSet.size(); ++i) {
-        if (!writeWholeFile(files, dataFileOf(dir, kBackupSet[i]), fromDisk[i])) {
-            // The failed file itself needs putting back only if it changed: it may have been
-            // renamed before its directory failed to flush.
-            const auto now = readWholeFile(files, dataFileOf(dir, kBackupSet[i]));
-            const bool failedOneChanged = now != before[i].content;
-            TransferResult result = failed(kBackupSet[i], FileOperation::Write);
-            result.dataPutBack = putBack(files, dir, before, failedOneChanged ? i + 1 : i);
+        const InstallFile file = kBackupSet[i];
+        const Status status = change.step(file, [&] {
+            return writeWholeFile(files, dataFileOf(dir, file), fromDisk[i])
+                       ? Status::success()
+                       : Status::failure(file, FileOperation::Write);
+        });
+        if (!status.ok()) {
+            TransferResult result{status};
+            result.dataPutBack = !status.leftPartlyChanged();
             return result;
         }
     }
+    const Status made = change.finish();
+    if (!made.ok()) return TransferResult{made, !made.leftPartlyChanged()};
     return {};
 }
 

@@ -59,10 +59,11 @@ struct [[nodiscard]] TransferResult {
 // The first failure stops the backup; the copies made before it stay on the disk.
 TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk);
 
-// All or nothing: reads the ten files from the disk first and replaces nothing unless every one
-// can be read (and every data file it replaces can be read, to be put back). Then replaces the
-// data files one by one with the whole-file writer; when one fails, the ones already replaced
-// get their previous contents back (a file that did not exist is removed again).
+// All or nothing, even when the program is stopped: reads the ten files from the disk first and
+// replaces nothing unless every one can be read (and every data file it replaces can be read,
+// to be put back). Then replaces the data files one by one with the whole-file writer, as one
+// journaled change (userchange.h); when one fails, the ones already replaced get their previous
+// contents back (a file that did not exist is removed again), without needing free space.
 TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk);
 
 // What a failed restore did to the data files, after the message that a copy failed: for a

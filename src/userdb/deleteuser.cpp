@@ -27,6 +27,7 @@ Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name, Repa
             return status;
         }
     }
+    change.logWhenMade({logmsg::userDeleted(name)});
     // The rewrites share one directory: it is flushed once, at the end of the last step, so
     // that a flush that fails puts every file back like any other failing step.
     db.beginBatch();
@@ -47,7 +48,7 @@ Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name, Repa
     // A step that failed earlier has had its files put back, each flushed by itself.
     if (!flushed) (void)db.finishBatch();
     if (!removed.ok()) return removed;
-    return changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::userDeleted(name)));
+    return change.finish(logs);
 }
 
 }  // namespace dw

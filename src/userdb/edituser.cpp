@@ -23,6 +23,7 @@ RenameResult RenameUser(UserDatabase& database, EventLogs& logs, std::string_vie
     UserChange change(database);
     Status status = change.prepare(UserFile::Names, Presence::MustExist);
     if (status.ok()) status = change.prepare(UserFile::Passwords, Presence::MustExist);
+    change.logWhenMade({logmsg::userRenamed(oldName, newName)});
     if (status.ok()) {
         status = change.step(UserFile::Names, [&] {
             return database.renameEntry(UserFile::Names, oldName, newName);
@@ -40,9 +41,9 @@ RenameResult RenameUser(UserDatabase& database, EventLogs& logs, std::string_vie
                                     {});
         });
     }
+    if (status.ok()) status = change.finish(logs);
     if (!status.ok()) return {RenameOutcome::Failed, std::move(status)};
-    return {RenameOutcome::Renamed,
-            changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::userRenamed(oldName, newName)))};
+    return {RenameOutcome::Renamed, std::move(status)};
 }
 
 Status ChangePassword(UserDatabase& database, EventLogs& logs, std::string_view name,
@@ -52,12 +53,13 @@ Status ChangePassword(UserDatabase& database, EventLogs& logs, std::string_view 
     if (Status status = change.prepare(UserFile::Passwords, Presence::MustExist); !status.ok()) {
         return status;
     }
+    change.logWhenMade({logmsg::passwordChanged(name)});
     if (Status status = change.step(UserFile::Passwords,
                                     [&] { return database.replacePasswordLine(name, line); });
         !status.ok()) {
         return status;
     }
-    return changeMade(logs.AppendLogLine(LogFile::Admin, logmsg::passwordChanged(name)));
+    return change.finish(logs);
 }
 
 }  // namespace dw

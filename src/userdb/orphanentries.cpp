@@ -120,6 +120,8 @@ Status RemoveOrphanEntries(UserDatabase& db, EventLogs& logs,
         const Presence presence = isFlagFile(file) ? Presence::MayBeMissing : Presence::MustExist;
         if (Status status = change.prepare(file, presence); !status.ok()) return status;
     }
+    // Each file's entries in file order, and the log lines the change writes once it stands.
+    std::vector<std::pair<UserFile, std::vector<const OrphanEntry*>>> removals;
     std::vector<std::string> messages;
     for (UserFile file : kOrphanFiles) {
         std::vector<const OrphanEntry*> lines;
@@ -130,15 +132,19 @@ Status RemoveOrphanEntries(UserDatabase& db, EventLogs& logs,
         std::sort(lines.begin(), lines.end(), [](const OrphanEntry* a, const OrphanEntry* b) {
             return a->lineIndex < b->lineIndex;
         });
+        for (const OrphanEntry* entry : lines) {
+            messages.push_back(logmsg::orphanEntryRemoved(fileNameOf(file), entry->name));
+        }
+        removals.emplace_back(file, std::move(lines));
+    }
+    change.logWhenMade(std::move(messages));
+    for (const auto& [file, lines] : removals) {
         if (Status status = change.step(file, [&] { return removeFrom(db, file, lines); });
             !status.ok()) {
             return status;
         }
-        for (const OrphanEntry* entry : lines) {
-            messages.push_back(logmsg::orphanEntryRemoved(fileNameOf(file), entry->name));
-        }
     }
-    return changeMade(logs.AppendLogLines(LogFile::Admin, messages));
+    return change.finish(logs);
 }
 
 }  // namespace dw

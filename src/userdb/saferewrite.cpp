@@ -11,16 +11,8 @@
 namespace dw {
 namespace {
 
-// A companion of X.ini beside it, such as X.tmp or X.old. One that exists is taken whatever
-// the case of its name, so that an installation never gathers a second X.old in another case;
-// a new one gets its extension in the case of X.ini's own.
 Path companion(const Path& target, std::string_view lowerExtension) {
-    const std::string extension = target.extension().string();
-    const bool upper = !extension.empty() && extension == upper1252(extension) &&
-                       extension != lower1252(extension);
-    const std::string name =
-        target.stem().string() + (upper ? upper1252(lowerExtension) : std::string(lowerExtension));
-    return findCaseInsensitive(target.parent_path(), name);
+    return rewriteCompanion(target, lowerExtension);
 }
 
 // Writes the new content of the file (`in` is null when it does not exist) to `out`; false
@@ -192,6 +184,18 @@ class LineEditor {
 };
 
 }  // namespace
+
+// A companion of X.ini beside it, such as X.tmp or X.old. One that exists is taken whatever
+// the case of its name, so that an installation never gathers a second X.old in another case;
+// a new one gets its extension in the case of X.ini's own.
+Path rewriteCompanion(const Path& target, std::string_view lowerExtension) {
+    const std::string extension = target.extension().string();
+    const bool upper = !extension.empty() && extension == upper1252(extension) &&
+                       extension != lower1252(extension);
+    const std::string name =
+        target.stem().string() + (upper ? upper1252(lowerExtension) : std::string(lowerExtension));
+    return findCaseInsensitive(target.parent_path(), name);
+}
 
 void DirectorySyncs::add(const Path& directory) {
     if (std::find(pending_.begin(), pending_.end(), directory) == pending_.end()) {

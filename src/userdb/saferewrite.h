@@ -37,6 +37,10 @@ class DirectorySyncs {
     std::vector<Path> pending_;
 };
 
+// The companion of `target` (a resolved X.ini) with the given lower-case extension, such as
+// ".old" or ".tmp": one that exists is taken whatever the case of its name.
+Path rewriteCompanion(const Path& target, std::string_view lowerExtension);
+
 // `produce` is given each current line (none when missing) through `lines` and writes the new
 // content through `write`, one line at a time (the line end is added). Returns false, leaving
 // X.ini as it was and no X.tmp behind, when the rewrite cannot complete: X.ini unreadable or

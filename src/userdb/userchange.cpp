@@ -2,45 +2,201 @@
 
 #include <algorithm>
 
-namespace dw {
+#include "platform/wholefile.h"
+#include "userdb/saferewrite.h"
 
-Status UserChange::prepare(UserFile file, Presence presence) {
+namespace dw {
+namespace {
+
+Status unwritable(InstallFile file) {
+    return Status::failure(file, FileOperation::Write);
+}
+
+}  // namespace
+
+UserChange::UserChange(UserDatabase& database) : database_(database), files_(database.files()) {}
+
+UserChange::~UserChange() {
+    if (state_ == State::Writing) {
+        (void)undo(Status::failure(InstallFile::UserNames, FileOperation::Write));
+    }
+}
+
+Path UserChange::journalPath() const {
+    return database_.dir().resolve(openedPath(InstallFile::ChangeJournal));
+}
+
+Status UserChange::prepare(UserFile file, Presence presence, Writing writing) {
     if (Status status = database_.checkReplaceable(file, presence == Presence::MustExist);
         !status.ok()) {
         return status;
     }
-    auto before = database_.snapshot(file);
-    if (!before) return Status::failure(installFile(file), FileOperation::Read);
-    kept_.emplace_back(file, std::move(*before));
+    return plan(installFile(file), database_.pathOf(file), writing);
+}
+
+Status UserChange::prepare(InstallFile file, Presence presence, Writing writing) {
+    const Path path = database_.dir().resolve(openedPath(file));
+    const Path target = files_.resolveLinks(path);
+    if (!files_.exists(target)) {
+        if (presence == Presence::MustExist) return Status::failure(file, FileOperation::Read);
+    } else {
+        if (files_.isSomethingElse(target)) return Status::failure(file, FileOperation::Read);
+        if (files_.isReadOnly(target)) return unwritable(file);
+    }
+    const Path directory = target.parent_path();
+    if (!files_.exists(directory) || !files_.canCreateIn(directory)) return unwritable(file);
+    return plan(file, path, writing);
+}
+
+Status UserChange::plan(InstallFile file, const Path& path, Writing writing) {
+    // A file that a step reads and cannot be opened now would stop the change half-way; a
+    // file replaced whole is never read.
+    if (writing != Writing::Replace && files_.exists(path) && !files_.openRead(path)) {
+        return Status::failure(file, FileOperation::Read);
+    }
+    const bool planned = std::any_of(planned_.begin(), planned_.end(),
+                                     [file](const Planned& p) { return p.file == file; });
+    if (!planned) planned_.push_back({file, path, writing});
     return Status::success();
 }
 
 Status UserChange::step(UserFile file, const std::function<Status()>& change) {
-    // A file written by an earlier step is put back once, to what it held before the change.
-    if (std::find(written_.begin(), written_.end(), file) == written_.end()) {
-        written_.push_back(file);
+    return step(installFile(file), change);
+}
+
+Status UserChange::step(InstallFile file, const std::function<Status()>& change) {
+    // A change that failed, or was undone, writes nothing more.
+    if (state_ == State::Ended) return unwritable(file);
+    if (state_ == State::Preparing) {
+        if (Status status = begin(); !status.ok()) return status;
     }
     const Status status = change();
     if (status.ok()) return status;
     return undo(status);
 }
 
-Status UserChange::undo(const Status& failure) {
-    bool allBack = true;
-    // The reverse of the order they were written in.
-    for (auto file = written_.rbegin(); file != written_.rend(); ++file) {
-        const UserDatabase::Snapshot* before = keptFor(*file);
-        allBack = before != nullptr && database_.restore(*file, *before) && allBack;
+// Names what the undo of one file needs. A rewritten file will be kept under a second name;
+// whatever stands under that name now is left over from something else and goes first.
+Status UserChange::planUndo(JournalEntry& entry, const Planned& planned) {
+    entry.target = files_.resolveLinks(planned.path);
+    if (!files_.exists(entry.target)) {
+        entry.undo = JournalEntry::Undo::Remove;
+        return Status::success();
     }
-    written_.clear();
+    if (planned.writing == Writing::Append) {
+        const auto length = files_.sizeOf(entry.target);
+        if (!length) return Status::failure(planned.file, FileOperation::Read);
+        entry.undo = JournalEntry::Undo::CutBack;
+        entry.length = *length;
+        return Status::success();
+    }
+    entry.undo = JournalEntry::Undo::PutBack;
+    entry.kept = keptNameOf(entry.target);
+    if (planned.writing == Writing::Rewrite) {
+        entry.previous = rewriteCompanion(entry.target, ".old");
+        if (files_.exists(entry.previous)) entry.keptPrevious = keptNameOf(entry.previous);
+    }
+    const bool cleared = files_.remove(entry.kept) &&
+                         (entry.keptPrevious.empty() || files_.remove(entry.keptPrevious));
+    return cleared ? Status::success() : unwritable(planned.file);
+}
+
+// After the journal: a second name for each file to be replaced, and for its X.old. A journal
+// whose kept copy was never made says that its file was never touched.
+Status UserChange::keepCopies() {
+    for (std::size_t i = 0; i < journal_.files.size(); ++i) {
+        const JournalEntry& entry = journal_.files[i];
+        if (entry.undo != JournalEntry::Undo::PutBack) continue;
+        const bool kept =
+            files_.linkOrCopy(entry.target, entry.kept) &&
+            (entry.keptPrevious.empty() || files_.linkOrCopy(entry.previous, entry.keptPrevious));
+        if (!kept) return undo(unwritable(planned_[i].file));
+    }
+    return Status::success();
+}
+
+// Before the first write: the lock, the journal, flushed, then the kept copies.
+Status UserChange::begin() {
+    state_ = State::Ended;  // until the journal stands, a failure has nothing to undo
+    const Path journal = journalPath();
+    lock_ = files_.lockChanges(database_.dir().resolve(openedPath(InstallFile::ChangeLock)),
+                               LockMode::Exclusive, kChangeLockWait);
+    if (!lock_) return unwritable(InstallFile::ChangeLock);
+    // A journal left by a change that was stopped is dealt with first (recovery.h).
+    if (files_.exists(journal)) {
+        lock_.reset();
+        return unwritable(InstallFile::ChangeJournal);
+    }
+    journal_ = Journal{};
+    for (const Planned& planned : planned_) {
+        JournalEntry entry;
+        if (Status status = planUndo(entry, planned); !status.ok()) {
+            lock_.reset();
+            return status;
+        }
+        journal_.files.push_back(entry);
+    }
+    JournalEntry log;
+    log.target = files_.resolveLinks(database_.dir().resolve(relativePath(LogFile::Admin)));
+    const auto logLength = files_.sizeOf(log.target);
+    log.undo = logLength ? JournalEntry::Undo::CutBack : JournalEntry::Undo::Remove;
+    log.length = logLength.value_or(0);
+    journal_.log = log;
+    journal_.messages = messages_;
+    if (!writeWholeFile(files_, journal, encodeJournal(journal_))) {
+        lock_.reset();
+        return unwritable(InstallFile::ChangeJournal);
+    }
+    state_ = State::Writing;
+    return keepCopies();
+}
+
+Status UserChange::undo(const Status& failure) {
+    const bool allBack = undoJournal(files_, journal_) && syncJournalDirectories(files_, journal_);
+    // A journal whose undo failed stays, so that the next start tries again.
+    if (allBack) end();
+    state_ = State::Ended;
+    lock_.reset();
     return allBack ? failure : failure.leavingFilesChanged();
 }
 
-const UserDatabase::Snapshot* UserChange::keptFor(UserFile file) const {
-    for (const auto& [kept, before] : kept_) {
-        if (kept == file) return &before;
+// The kept copies go first: a journal is removed only once nothing of the change is left, so
+// that whatever the clearing up leaves is cleared up by the next program to start.
+void UserChange::end() {
+    if (!dropKeptCopies(files_, journal_)) return;
+    const Path journal = journalPath();
+    if (files_.remove(journal)) (void)files_.syncDirectory(journal.parent_path());
+}
+
+Status UserChange::finish(EventLogs& logs) {
+    return finish(&logs);
+}
+
+Status UserChange::finish() {
+    return finish(nullptr);
+}
+
+Status UserChange::finish(EventLogs* logs) {
+    const auto writeLog = [&] {
+        return messages_.empty() ||
+               (logs != nullptr && logs->AppendLogLines(LogFile::Admin, messages_));
+    };
+    if (state_ != State::Writing) {
+        state_ = State::Ended;
+        return changeMade(writeLog());
     }
-    return nullptr;
+    // Every step is written: from here on the change stands, whatever stops the program.
+    auto done = files_.openWrite(journalPath(), WriteMode::Append);
+    if (!done || !done->write(kJournalDoneLine) || !done->commit()) {
+        done.reset();
+        return undo(unwritable(InstallFile::ChangeJournal));
+    }
+    done.reset();
+    const bool logged = writeLog();
+    end();
+    state_ = State::Ended;
+    lock_.reset();
+    return changeMade(logged);
 }
 
 }  // namespace dw

@@ -118,24 +118,6 @@ Status UserDatabase::checkReplaceable(UserFile file, bool mustExist) {
     return Status::success();
 }
 
-std::optional<UserDatabase::Snapshot> UserDatabase::snapshot(UserFile file) {
-    const Path path = pathOf(file);
-    Snapshot before;
-    before.existed = files_.exists(path);
-    if (!before.existed) return before;
-    auto in = files_.openRead(path);
-    if (!in) return std::nullopt;
-    before.bytes.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
-    if (in->bad()) return std::nullopt;
-    return before;
-}
-
-bool UserDatabase::restore(UserFile file, const Snapshot& before) {
-    const Path path = pathOf(file);
-    if (!before.existed) return files_.remove(path);
-    return writeWholeFile(files_, path, before.bytes);
-}
-
 Status UserDatabase::rewriteFile(UserFile file, WhenMissing whenMissing, const Producer& produce) {
     return rewriteOutcome(file, whenMissing,
                           safeRewrite(files_, pathOf(file), whenMissing, produce, batch()));

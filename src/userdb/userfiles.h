@@ -100,21 +100,13 @@ class UserDatabase {
     Status rewriteEach(UserFile file, bool createsMissing, const Producer& produce);
 
     Path pathOf(UserFile file) const;
+    FileSystem& files() const { return files_; }
+    const InstallDir& dir() const { return dir_; }
 
-    // What a file held before a change, to put it back when the change as a whole fails.
-    struct Snapshot {
-        bool existed = false;
-        std::string bytes;
-    };
     // Whether `file` can be replaced, asked before a change writes anything: an existing file
     // must be readable and not marked read-only, a missing one must be allowed to be missing
     // (else a Read failure), and its directory must exist and take new files.
     Status checkReplaceable(UserFile file, bool mustExist);
-    // nullopt when the file exists but cannot be read whole.
-    std::optional<Snapshot> snapshot(UserFile file);
-    // Puts back what the snapshot holds, in one atomic replacement (a file that did not exist
-    // is removed again). False when it could not.
-    bool restore(UserFile file, const Snapshot& before);
     // From beginBatch() to finishBatch() the rewrites leave flushing their directory to the
     // end, so that a change of several files flushes each directory once rather than once per
     // file. finishBatch() flushes, and gives the Write failure naming the batch's first

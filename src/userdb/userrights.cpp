@@ -103,18 +103,19 @@ Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view nam
                    const std::vector<std::string>& formerNames) {
     UserChange change(database);
     if (Status status = prepareRights(change); !status.ok()) return status;
+    // The lines follow the files' order; they are written once all five files are.
+    std::vector<std::string> messages;
+    if (log != RightsLog::Silent) {
+        for (const FlagSetting& setting : flagSettings(rights)) {
+            if (auto message = rightsLogMessage(setting, name))
+                messages.push_back(std::move(*message));
+        }
+    }
+    change.logWhenMade(std::move(messages));
     if (Status status = writeRights(change, database, name, rights, formerNames); !status.ok()) {
         return status;
     }
-    if (log == RightsLog::Silent) return Status::success();
-    // The lines follow the files' order; they are written once all five files are.
-    bool logged = true;
-    for (const FlagSetting& setting : flagSettings(rights)) {
-        if (const auto message = rightsLogMessage(setting, name)) {
-            logged = logs.AppendLogLine(LogFile::Admin, *message) && logged;
-        }
-    }
-    return changeMade(logged);
+    return change.finish(logs);
 }
 
 RightsIndex RightsIndex::read(const UserDatabase& database) {

@@ -19,6 +19,7 @@
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "userdb/failuretext.h"
+#include "userdb/recovery.h"
 
 namespace dw {
 namespace {
@@ -246,6 +247,26 @@ TEST_F(SplashTest, ProgIniDecidesWhetherTheLogInDialogIsAskedFor) {
         EXPECT_EQ(runSplash.isVisible(), !c.asks) << '"' << c.progIni << '"';
         EXPECT_FALSE(run.programEnd.ended());
     }
+}
+
+// A change stopped half-way (here an append of "carol" that the journal says to cut back) is
+// undone before the splash reads anything, and said once.
+TEST_F(SplashTest, AStoppedChangeIsUndoneAtTheStartAndSaidOnce) {
+    install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
+    const auto names = install.dir().resolve("\\data\\usernams.ini");
+    install.write(InstallFile::ChangeJournal,
+                  crlf({"doorwarden change journal 1", "cut\t5\t" + names.string()}));
+    fake.messages.expect(kAppTitle,
+                         QString::fromStdString(recoveryText(Recovery::Undone, install.dir())));
+    splash.Form_Load("");
+    fake.messages.verifyAllShown();
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann"}));
+    EXPECT_FALSE(install.exists(InstallFile::ChangeJournal));
+    EXPECT_TRUE(splash.isVisible());
+
+    startup nextSplash{platform, session};
+    nextSplash.Form_Load("");  // nothing more to say
+    EXPECT_TRUE(nextSplash.isVisible());
 }
 
 TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWindow) {

@@ -32,6 +32,9 @@ class CliFixture {
         InstallFile::Welcome,   InstallFile::ConfirmDelete,
     };
 
+    // An installation: dir.ini beside the data folder.
+    CliFixture() { install.write(InstallFile::DirIni, install.dir().text() + "\r\n"); }
+
     CliRun run(std::vector<std::string> args, const std::string& input = "",
                bool errIsTerminal = false) {
         std::istringstream in(input);
@@ -53,6 +56,7 @@ class CliFixture {
                                  return realLock ? cli::holderOfInstallationLock(dir)
                                                  : lockHolderName;
                              }};
+        env.changeLockWait = changeLockWait;
         const int status = cli::run(args, env);
         return {status, out.str(), err.str()};
     }
@@ -80,6 +84,7 @@ class CliFixture {
     std::string collationLocale = "en_US";
     bool outputFails = false;                   // standard output takes nothing
     std::optional<std::string> lockHolderName;  // the program another copy's lock is told as
+    std::chrono::milliseconds changeLockWait = kChangeLockWait;
 
   private:
     std::optional<std::string> typeHidden(std::string_view prompt) {

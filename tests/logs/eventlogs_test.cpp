@@ -69,6 +69,9 @@ TEST(EventLogsFaultTest, AFailedAppendLeavesTheLogAsItWas) {
 
 class EventLogsTest : public testing::Test {
   protected:
+    // An installation, in which a missing logs folder is made again.
+    EventLogsTest() { install.write(InstallFile::DirIni, "C:\\DW\r\n"); }
+
     TempInstall install;
     RealFileSystem files;
     SettableClock clock;

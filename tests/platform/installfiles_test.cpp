@@ -24,6 +24,9 @@ TEST(InstallFilesTest, OpenedPathsAndTheirSpellingInMessages) {
         {InstallFile::ErrorLog, "\\logs\\errorlog.txt", "\\LOGS\\ERRORLOG.TXT"},
         {InstallFile::Readme, "\\readme.txt", "\\README.TXT"},
         {InstallFile::SecurityProgram, "\\secure.exe", "\\SECURE.EXE"},
+        {InstallFile::ChangeJournal, "\\data\\change.jnl", "\\DATA\\CHANGE.JNL"},
+        {InstallFile::ChangeLock, "\\data\\change.lck", "\\DATA\\CHANGE.LCK"},
+        {InstallFile::ProgramLock, "\\data\\program.lck", "\\DATA\\PROGRAM.LCK"},
     };
     for (const auto& [file, opened, shown] : files) {
         EXPECT_EQ(openedPath(file), opened);

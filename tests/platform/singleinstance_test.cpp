@@ -1,7 +1,9 @@
 #include "platform/singleinstance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,10 +40,27 @@ TEST(DirectoryLockSingleInstance, OnlyTheFirstCopyOnAnInstallationRuns) {
 
         DirectoryLockSingleInstance elsewhere(other.root() / "data", other.root());
         EXPECT_FALSE(elsewhere.anotherCopyRunning());
-        EXPECT_EQ(entriesOf(install.root()), before) << "the lock left something on disk";
+        // Only the lock file is made.
+        auto withLockFile = before;
+        withLockFile.push_back(install.root() / "data" / "program.lck");
+        std::sort(withLockFile.begin(), withLockFile.end());
+        EXPECT_EQ(entriesOf(install.root()), withLockFile);
     }
     DirectoryLockSingleInstance afterTheFirstEnded(install.root() / "data", install.root());
     EXPECT_EQ(afterTheFirstEnded.state(), State::Held);
+}
+
+// Anyone who can read the data directory can lock the directory itself; that keeps no copy out.
+TEST(DirectoryLockSingleInstance, ALockOnTheDataDirectoryItselfKeepsNoCopyOut) {
+    TempInstall install;
+    const int directory = ::open((install.root() / "data").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    ASSERT_EQ(::flock(directory, LOCK_EX | LOCK_NB), 0);
+    {
+        DirectoryLockSingleInstance copy(install.root() / "data", install.root());
+        EXPECT_EQ(copy.state(), State::Held);
+    }
+    ::close(directory);
 }
 
 // A copy that is killed cannot clean up; the system releases its lock all the same.

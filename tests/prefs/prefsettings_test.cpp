@@ -189,7 +189,8 @@ TEST(SavePreferencesTest, WritesTheFourFilesAndTwoLogLines) {
 // Every file operation of a Save fails in turn. A failure in one of the four files names that
 // file, leaves the files after it as they were, writes no log line and leaves ConfirmOnDelete
 // unless delete.ini was written.
-TEST(SavePreferencesTest, AFailingFileStopsTheSaveBeforeTheLog) {
+// The save is one change: a failing file puts every one of the four back, and writes no log.
+TEST(SavePreferencesTest, AFailingFileLeavesAllFourAsTheyWereAndNoLog) {
     const InstallFile order[] = {InstallFile::Welcome, InstallFile::LockerEnabled,
                                  InstallFile::AskForPassword, InstallFile::ConfirmDelete};
     const std::string before[] = {"old welcome\r\n", "0\r\n", " 0 \r\n", " 0 \r\n"};
@@ -212,23 +213,18 @@ TEST(SavePreferencesTest, AFailingFileStopsTheSaveBeforeTheLog) {
             continue;
         }
         EXPECT_EQ(status.operation(), FileOperation::Write);
+        EXPECT_FALSE(status.leftPartlyChanged());
         reported.insert(status.file());
-        bool pastFailed = false;
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::string content = f.install.read(order[i]);
-            if (order[i] == status.file()) {
-                // Whole either way: replaced but not made durable, or not replaced at all.
-                EXPECT_TRUE(content == before[i] || content == after[i]) << order[i];
-                pastFailed = true;
-            } else {
-                EXPECT_EQ(content, pastFailed ? before[i] : after[i]) << order[i];
-            }
-        }
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(f.install.read(order[i]), before[i]) << order[i];
         EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
         EXPECT_EQ(confirmOnDelete, "0");
     }
     EXPECT_TRUE(completed);
-    EXPECT_EQ(reported, std::set<InstallFile>(std::begin(order), std::end(order)));
+    // Each of the four, and the journal of the change, may be the one that fails.
+    std::set<InstallFile> failing(std::begin(order), std::end(order));
+    failing.insert(InstallFile::ChangeJournal);
+    EXPECT_EQ(reported, failing);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@ class FaultyOutputFile final : public OutputFile {
 
     bool write(std::string_view bytes) override {
         if (!real_) return false;
-        if (!owner_.nextFails()) return real_->write(bytes);
+        if (!owner_.nextFails(FaultyFileSystem::Needs::Space)) return real_->write(bytes);
         if (owner_.failingWritesAreShort()) (void)real_->write(bytes.substr(0, bytes.size() / 2));
         return false;
     }
     bool commit() override {
         // A failed commit still closes the file, as a real one does, without making the
         // buffered bytes durable; an appended file is then cut back to its old end.
-        if (owner_.nextFails()) {
+        if (owner_.nextFails(FaultyFileSystem::Needs::Space)) {
             real_.reset();
             return false;
         }
@@ -37,12 +37,24 @@ class FaultyOutputFile final : public OutputFile {
 
 void FaultyFileSystem::failOperation(long n) {
     failAt_ = n;
+    fullFrom_ = 0;
     operations_ = 0;
     injected_ = false;
 }
 
-bool FaultyFileSystem::nextFails() {
+void FaultyFileSystem::fillDiskAt(long n) {
+    failAt_ = 0;
+    fullFrom_ = n;
+    operations_ = 0;
+    injected_ = false;
+}
+
+bool FaultyFileSystem::nextFails(Needs needs) {
     ++operations_;
+    if (fullFrom_ > 0 && operations_ >= fullFrom_ && needs == Needs::Space) {
+        injected_ = true;
+        return true;
+    }
     if (failAt_ == 0 || operations_ != failAt_) return false;
     injected_ = true;
     return true;
@@ -53,7 +65,7 @@ std::unique_ptr<std::istream> FaultyFileSystem::openRead(const Path& file) {
 }
 
 std::unique_ptr<OutputFile> FaultyFileSystem::openWrite(const Path& file, WriteMode mode) {
-    if (nextFails()) return nullptr;
+    if (nextFails(Needs::Space)) return nullptr;
     auto real = real_.openWrite(file, mode);
     if (!real) return nullptr;
     return std::make_unique<FaultyOutputFile>(std::move(real), *this);
@@ -68,7 +80,7 @@ bool FaultyFileSystem::rename(const Path& from, const Path& to) {
 }
 
 bool FaultyFileSystem::linkOrCopy(const Path& from, const Path& to) {
-    return !nextFails() && real_.linkOrCopy(from, to);
+    return !nextFails(Needs::Space) && real_.linkOrCopy(from, to);
 }
 
 bool FaultyFileSystem::syncDirectory(const Path& directory) {
@@ -76,7 +88,7 @@ bool FaultyFileSystem::syncDirectory(const Path& directory) {
 }
 
 bool FaultyFileSystem::createDirectories(const Path& directory) {
-    return !nextFails() && real_.createDirectories(directory);
+    return !nextFails(Needs::Space) && real_.createDirectories(directory);
 }
 
 }  // namespace dw::test

@@ -20,6 +20,10 @@ class FaultyFileSystem final : public FileSystem {
     // From now on a failing write first hands on the first half of its bytes, as a disk that
     // fills up part-way through a write does.
     void makeFailingWritesShort() { shortWrites_ = true; }
+    // A disk that fills up: from the `n`th operation counted from now on, every operation that
+    // needs space fails (making a file, writing, flushing, linking or copying, making a
+    // folder); reading, removing, renaming and cutting a file back still work. 0 never fills.
+    void fillDiskAt(long n);
     bool failingWritesAreShort() const { return shortWrites_; }
 
     std::unique_ptr<std::istream> openRead(const Path& file) override;
@@ -34,13 +38,24 @@ class FaultyFileSystem final : public FileSystem {
     bool canCreateIn(const Path& directory) override { return real_.canCreateIn(directory); }
     Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
     bool isSomethingElse(const Path& file) override { return real_.isSomethingElse(file); }
+    // Not counted: cutting a file back is how a change is undone, and needs no space.
+    std::optional<std::uintmax_t> sizeOf(const Path& file) override { return real_.sizeOf(file); }
+    bool cutTo(const Path& file, std::uintmax_t length) override {
+        return real_.cutTo(file, length);
+    }
+    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
+                                            std::chrono::milliseconds wait) override {
+        return real_.lockChanges(file, mode, wait);
+    }
 
     // True when this operation is the one to fail; counts it either way.
-    bool nextFails();
+    enum class Needs { Nothing, Space };
+    bool nextFails(Needs needs = Needs::Nothing);
 
   private:
     RealFileSystem real_;
     long failAt_ = 0;
+    long fullFrom_ = 0;
     long operations_ = 0;
     bool injected_ = false;
     bool shortWrites_ = false;

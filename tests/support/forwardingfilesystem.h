@@ -28,6 +28,14 @@ class ForwardingFileSystem : public FileSystem {
     bool canCreateIn(const Path& directory) override { return real_.canCreateIn(directory); }
     Path resolveLinks(const Path& file) override { return real_.resolveLinks(file); }
     bool isSomethingElse(const Path& file) override { return real_.isSomethingElse(file); }
+    std::optional<std::uintmax_t> sizeOf(const Path& file) override { return real_.sizeOf(file); }
+    bool cutTo(const Path& file, std::uintmax_t length) override {
+        return real_.cutTo(file, length);
+    }
+    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
+                                            std::chrono::milliseconds wait) override {
+        return real_.lockChanges(file, mode, wait);
+    }
 
   private:
     RealFileSystem real_;

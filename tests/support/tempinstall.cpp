@@ -1,6 +1,7 @@
 #include "support/tempinstall.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +22,22 @@ std::filesystem::path makeScratchDirectory() {
 }
 
 }  // namespace
+
+ScratchOnMemoryDisk::ScratchOnMemoryDisk() {
+    const char* old = std::getenv("TMPDIR");
+    hadOld_ = old != nullptr;
+    if (hadOld_) old_ = old;
+    const char* const memory = "/dev/shm";
+    if (::access(memory, W_OK | X_OK) == 0) ::setenv("TMPDIR", memory, 1);
+}
+
+ScratchOnMemoryDisk::~ScratchOnMemoryDisk() {
+    if (hadOld_) {
+        ::setenv("TMPDIR", old_.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
 
 TempInstall::TempInstall() : dir_(makeScratchDirectory(), {}) {
     dir_ = InstallDir(dir_.root(), dir_.root().string());

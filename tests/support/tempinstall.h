@@ -47,6 +47,20 @@ class TempInstall {
     InstallDir dir_;
 };
 
+// While it lives, scratch installations are made on a memory file system where there is one,
+// so that tests that change files thousands of times do not wait for the disk's flushes.
+class ScratchOnMemoryDisk {
+  public:
+    ScratchOnMemoryDisk();
+    ~ScratchOnMemoryDisk();
+    ScratchOnMemoryDisk(const ScratchOnMemoryDisk&) = delete;
+    ScratchOnMemoryDisk& operator=(const ScratchOnMemoryDisk&) = delete;
+
+  private:
+    bool hadOld_ = false;
+    std::string old_;
+};
+
 // Joins lines, each followed by CR LF.
 std::string crlf(std::initializer_list<std::string_view> lines);
 

@@ -159,6 +159,7 @@ TEST(AddUsersTest, AFailingOperationLeavesEveryFileAsItWas) {
         SCOPED_TRACE("failing operation " + std::to_string(n));
         UserDbFixture<FaultyFileSystem> f;
         writeExisting(f);
+        f.install.write("data/aprefs.old", "an older generation\r\n");
         f.files.failOperation(n);
         const AddUsersResult result = AddUsers(f.db, f.logs, mixedBatch());
         completed = !f.files.faultInjected();
@@ -170,7 +171,12 @@ TEST(AddUsersTest, AFailingOperationLeavesEveryFileAsItWas) {
         }
         ASSERT_FALSE(result.status.leftPartlyChanged());
         EXPECT_EQ(now, before);
-        someFailureAfterAWrite = someFailureAfterAWrite || f.install.exists("data/aprefs.old");
+        EXPECT_EQ(f.install.read("data/aprefs.old"), "an older generation\r\n");
+        // A flag file fails only after usernams.ini and pfile.ini were appended to.
+        const InstallFile failed = result.status.file();
+        someFailureAfterAWrite = someFailureAfterAWrite || (failed != InstallFile::UserNames &&
+                                                            failed != InstallFile::Passwords &&
+                                                            failed != InstallFile::ChangeJournal);
     }
     EXPECT_TRUE(completed);
     EXPECT_TRUE(someFailureAfterAWrite);  // failures after files were written were put back

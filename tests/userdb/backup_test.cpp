@@ -11,6 +11,8 @@
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
 #include "userdb/failuretext.h"
+#include "userdb/recovery.h"
+#include "userdb/userdbfixture.h"
 
 namespace dw {
 namespace {
@@ -44,7 +46,8 @@ void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
 std::set<std::string> entriesOf(const std::filesystem::path& directory) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
+        // The change lock's file stays in data, as a lock file does.
+        if (entry.path().filename() != "change.lck") names.insert(entry.path().filename().string());
     }
     return names;
 }
@@ -252,17 +255,26 @@ TEST(Restore, AFailingOperationAtAnyPositionLeavesTheDataAsBefore) {
             const std::set<std::string> dataBefore = entriesOf(f.install.root() / "data");
             f.files.failOperation(n);
             const TransferResult result = RestoreFiles(f.files, f.install.dir(), f.disk);
-            if (!f.files.faultInjected()) {
+            const bool injected = f.files.faultInjected();
+            // The next program to start clears up what a failure in the clearing up left.
+            f.files.failOperation(0);
+            test::FixedClock clock;
+            EventLogs logs(f.files, f.install.dir(), clock);
+            (void)RecoverStoppedChange(f.files, f.install.dir(), logs);
+            if (!injected) {
                 EXPECT_TRUE(result.ok());
                 break;
             }
             SCOPED_TRACE("operation " + std::to_string(n) +
                          (welcomeMissing ? " without welcome.ini" : ""));
             if (result.ok()) {
-                // Only failing to open a data file that is not there changes nothing.
-                EXPECT_TRUE(welcomeMissing);
-                EXPECT_EQ(f.install.read(InstallFile::Welcome),
-                          contentOf(InstallFile::Welcome, "disk"));
+                // Only the clearing up after the last file failed: the restore stands whole.
+                std::set<std::string> restored = dataBefore;
+                restored.insert("welcome.ini");
+                EXPECT_EQ(entriesOf(f.install.root() / "data"), restored);
+                for (InstallFile file : kBackupSet) {
+                    EXPECT_EQ(f.install.read(file), contentOf(file, "disk")) << file;
+                }
                 continue;
             }
             EXPECT_TRUE(result.dataPutBack);
@@ -276,7 +288,10 @@ TEST(Restore, AFailingOperationAtAnyPositionLeavesTheDataAsBefore) {
     }
     const std::set<InstallFile> all(kBackupSet.begin(), kBackupSet.end());
     EXPECT_EQ(failedFiles[FileOperation::Read], all);
-    EXPECT_EQ(failedFiles[FileOperation::Write], all);
+    // The journal of the change may fail too, and says so.
+    std::set<InstallFile> written = all;
+    written.insert(InstallFile::ChangeJournal);
+    EXPECT_EQ(failedFiles[FileOperation::Write], written);
 }
 
 }  // namespace

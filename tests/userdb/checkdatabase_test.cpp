@@ -280,10 +280,13 @@ TEST(CheckDatabaseTest, AFailingDeletionEndsTheRunWithItsFailure) {
             break;
         }
         if (result.status.ok()) {
-            // Only the log line failed: the deletion stands and the run goes on to its end.
+            // The log line or the clearing up after it failed: the deletion stands, the run
+            // goes on to its end, and says so exactly when the line is missing.
             EXPECT_EQ(result.outcome, CheckOutcome::Finished);
             EXPECT_EQ(result.deletedUsers, 1u);
-            EXPECT_TRUE(result.unloggedDeletion);
+            const bool logged =
+                f.install.read(InstallFile::AdminLog).find("User deleted") != std::string::npos;
+            EXPECT_EQ(result.unloggedDeletion, !logged);
         } else {
             EXPECT_EQ(result.outcome, CheckOutcome::Failed);
             EXPECT_FALSE(result.unloggedDeletion);

@@ -88,7 +88,8 @@ TEST(DeleteUserTest, FlushesTheDataDirectoryOnceAfterEveryRename) {
     Deletion<SyncCountingFileSystem> d;
     writeBobAndBobby(d.install);
     ASSERT_TRUE(DeleteUser(d.db, d.logs, "Bob").ok());
-    EXPECT_EQ(d.files.syncs, std::vector<std::string>{"data"});
+    // Once for the journal made, once after the six renames, once for the journal removed.
+    EXPECT_EQ(d.files.syncs, (std::vector<std::string>{"data", "data", "data"}));
     EXPECT_EQ(d.files.renamesSinceSync, 0);
 
     // A deletion refused for a read-only file writes nothing, so it has nothing to flush.

@@ -167,8 +167,10 @@ TEST(OrphanEntriesTest, ARemovalThatFailsPutsEveryFileBack) {
             break;
         }
         if (status.ok()) {
-            EXPECT_FALSE(status.logWritten());
+            // A fault once every file is written leaves the change standing, with or without
+            // its log lines as the result says.
             EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"bob"}));
+            EXPECT_EQ(f.install.read(InstallFile::AdminLog).empty(), !status.logWritten());
         } else {
             EXPECT_FALSE(status.leftPartlyChanged());
             for (InstallFile file : test::kUserFilesInOrder) {

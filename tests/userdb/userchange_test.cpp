@@ -19,6 +19,7 @@
 #include "userdb/deleteuser.h"
 #include "userdb/edituser.h"
 #include "userdb/failuretext.h"
+#include "userdb/recovery.h"
 #include "userdb/userdbfixture.h"
 #include "userdb/userrights.h"
 
@@ -62,7 +63,8 @@ std::set<std::string> leftoverNames(const Fixture& f) {
         for (const auto& entry :
              std::filesystem::directory_iterator(f.install.root() / directory)) {
             const std::string name = entry.path().filename().string();
-            if (entry.path().extension() != ".old") names.insert(name);
+            // The change lock's file stays, as a lock file does.
+            if (entry.path().extension() != ".old" && name != "change.lck") names.insert(name);
         }
     }
     return names;
@@ -110,6 +112,7 @@ const ChangeCase kChanges[] = {
 // Fails every file operation of each change in turn, N = 1, 2, ... until the change runs
 // without a fault; once with failing writes doing nothing, once with them writing half.
 TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
+    const test::ScratchOnMemoryDisk fast;  // some thousand changes, each flushing several times
     for (const bool shortWrites : {false, true}) {
         for (const ChangeCase& change : kChanges) {
             SCOPED_TRACE(std::string(change.name) + (shortWrites ? ", short writes" : ""));
@@ -136,8 +139,13 @@ TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
                 const std::set<std::string> namesBefore = leftoverNames(f);
                 f.files.failOperation(n);
                 const Status status = change.run(f);
+                const bool injected = f.files.faultInjected();
+                // The next program to start clears up whatever a failure in the clearing up
+                // itself left behind.
+                f.files.failOperation(0);
+                (void)RecoverStoppedChange(f.files, f.install.dir(), f.logs);
                 EXPECT_EQ(leftoverNames(f), namesBefore);
-                if (!f.files.faultInjected()) {
+                if (!injected) {
                     ASSERT_TRUE(status.ok());
                     EXPECT_TRUE(status.logWritten());
                     EXPECT_EQ(readUserFiles(f), after);
@@ -147,13 +155,12 @@ TEST(UserChangeTest, AFailureAtAnyFileOperationChangesNothing) {
                 }
                 ++faults;  // every N before the last one failed an operation
                 if (status.ok()) {
-                    // Only a log line failed: the change stands, and says so. (The rights
-                    // write a line each; the others are still written.)
-                    EXPECT_FALSE(status.logWritten());
+                    // The log lines or the clearing up after them failed: the change stands,
+                    // and says so exactly when its lines are missing.
                     EXPECT_EQ(readUserFiles(f), after);
                     const std::string log = f.install.read(InstallFile::AdminLog);
+                    EXPECT_EQ(log == logAfter, status.logWritten());
                     EXPECT_EQ(log.rfind(kEarlierLogLine, 0), 0U);
-                    EXPECT_NE(log, logAfter);
                 } else {
                     // The message will say so: "Nothing was changed."
                     EXPECT_EQ(changeFailureConsequence(status), Consequence::NothingChanged);
@@ -211,23 +218,27 @@ TEST(UserChangeTest, ADirectoryThatTakesNoNewFilesStopsTheChangeBeforeAnythingIs
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"Bob"}));
 }
 
-// A file that cannot be put back: the failure says that files stay changed.
+// A file that cannot be put back: the failure says that files stay changed, and the journal
+// stays, so that the next program to start puts them back.
 class RefusesToPutBack final : public test::ForwardingFileSystem {
   public:
     std::unique_ptr<OutputFile> openWrite(const Path& file, WriteMode mode) override {
-        // The rewrite of aprefs.ini fails; so does every later replacement (the undo).
-        if (file.filename() == "aprefs.tmp") failing_ = true;
-        if (failing_) return nullptr;
+        // The rewrite of aprefs.ini fails; every rename after it (the undo) fails too.
+        if (file.filename() == "aprefs.tmp") failing = true;
+        if (failing) return nullptr;
         return ForwardingFileSystem::openWrite(file, mode);
     }
+    bool rename(const Path& from, const Path& to) override {
+        return !failing && ForwardingFileSystem::rename(from, to);
+    }
 
-  private:
-    bool failing_ = false;
+    bool failing = false;
 };
 
-TEST(UserChangeTest, AFileThatCannotBePutBackIsReported) {
+TEST(UserChangeTest, AFileThatCannotBePutBackIsReportedAndPutBackAtTheNextStart) {
     UserDbFixture<RefusesToPutBack> f;
     f.install.write(InstallFile::UserNames, crlf({"Bob", "Ann"}));
+    f.install.write("data/usernams.old", crlf({"older"}));
     f.install.write(InstallFile::Passwords, "");
     f.install.write(InstallFile::Admins, crlf({"Bob"}));
     const Status status = DeleteUser(f.db, f.logs, "bob");
@@ -235,6 +246,15 @@ TEST(UserChangeTest, AFileThatCannotBePutBackIsReported) {
     EXPECT_EQ(status.file(), InstallFile::Admins);
     EXPECT_TRUE(status.leftPartlyChanged());
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"Ann"}));
+    EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
+    EXPECT_TRUE(f.install.exists(InstallFile::ChangeJournal));
+
+    f.files.failing = false;
+    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs), Recovery::Undone);
+    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"Bob", "Ann"}));
+    EXPECT_EQ(f.install.read("data/usernams.old"), crlf({"older"}));
+    EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"Bob"}));
+    EXPECT_FALSE(f.install.exists(InstallFile::ChangeJournal));
     EXPECT_FALSE(f.install.exists(InstallFile::AdminLog));
 }
 

@@ -173,11 +173,10 @@ void progOpsForm::saveButton_click() {
     EventLogs logs(platform_.files, session_.installDir, platform_.clock);
     const Status status = SavePreferences(prefs, logs, *settings, session_.confirmOnDelete);
     if (!status.ok()) {
-        // The dialog stays open with what was typed, so Save can be tried again.
-        const Consequence consequence = status.file() == InstallFile::Welcome
-                                            ? Consequence::NothingChanged
-                                            : Consequence::RemainingNotMade;
-        platform_.messages.warn(fromCp1252(failureText(status, session_.installDir, consequence)));
+        // The dialog stays open with what was typed, so Save can be tried again. The save is
+        // all or nothing: the files are as they were unless one could not be put back.
+        platform_.messages.warn(
+            fromCp1252(failureText(status, session_.installDir, changeFailureConsequence(status))));
         return;
     }
     if (!status.logWritten()) {

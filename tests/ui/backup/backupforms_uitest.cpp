@@ -93,11 +93,12 @@ class BackupFormsTest : public ::testing::Test {
             diskHolder.write("usb/" + std::string(diskFileName(file)), contentOf(file, generation));
         }
     }
-    // Every file of the installation, by relative path.
+    // Every file of the installation, by relative path; the change lock, which a change leaves
+    // in place, aside.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(install.root())) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file() || entry.path().extension() == ".lck") continue;
             const auto relative =
                 std::filesystem::relative(entry.path(), install.root()).generic_string();
             files[relative] = install.read(relative);
@@ -362,12 +363,12 @@ TEST_F(BackupFormsTest, ACompleteRestoreReplacesTheTenFilesAndEndsTheProgram) {
     EXPECT_EQ(install.read(InstallFile::Repair), crlf({"REPAIRMAN"}));
 }
 
-// A data directory that refuses every rename after the first: the second file cannot be
-// replaced and the first cannot be put back.
+// A data directory that refuses every rename after the restore's journal and its first file:
+// the second file cannot be replaced and the first cannot be put back.
 class SecondRenameFails final : public ForwardingFileSystem {
   public:
     bool rename(const Path& from, const Path& to) override {
-        return ++renames_ == 1 && ForwardingFileSystem::rename(from, to);
+        return ++renames_ <= 2 && ForwardingFileSystem::rename(from, to);
     }
 
   private:
@@ -394,10 +395,13 @@ TEST_F(BackupFormsTest, ARestoreThatCannotPutBackWhatItReplacedSaysWhichFileFail
 
 // A data directory where pfile.ini alone cannot be replaced: the six files before it are put
 // back, so nothing was restored, and the message says just that.
+// pfile.ini cannot be replaced by the restore's new content; the undo's renaming of the kept
+// copy back still works.
 class PasswordFileCannotBeReplaced final : public ForwardingFileSystem {
   public:
     bool rename(const Path& from, const Path& to) override {
-        return to.filename() != "pfile.ini" && ForwardingFileSystem::rename(from, to);
+        const bool restoring = to.filename() == "pfile.ini" && from.extension() != ".undo";
+        return !restoring && ForwardingFileSystem::rename(from, to);
     }
 };
 

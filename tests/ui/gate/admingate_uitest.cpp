@@ -360,6 +360,8 @@ TEST_P(GateKinds, FailureIsLoggedBeforeTheMessage) {
 }
 
 TEST_P(GateKinds, MissingLogsDirectoryIsCreatedForTheFailureLine) {
+    // The logs folder is made again only inside an installation: dir.ini and data.
+    install.write(InstallFile::DirIni, "C:\\DW\r\n");
     std::filesystem::remove_all(install.root() / "logs");
     open(GetParam());
     showGate();

@@ -150,6 +150,8 @@ TEST_F(LogsFormTest, ClearingTwiceKeepsOnlyTheLaterLine) {
 }
 
 TEST_F(LogsFormTest, ClearCreatesAMissingLogAndAMissingLogsDirectory) {
+    // The logs folder is made again only inside an installation: dir.ini and data.
+    install.write(InstallFile::DirIni, "C:\\DW\r\n");
     std::filesystem::remove_all(install.root() / "logs");
     open();
     fake.messages.expect(QStringLiteral("Log Cleared"), QStringLiteral("Startup Log Cleared."));

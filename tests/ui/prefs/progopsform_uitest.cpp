@@ -253,9 +253,11 @@ TEST_F(ProgOpsFormTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
         Consequence consequence;
         std::string welcomeAfter;
     };
+    // The save is all or nothing: a file that cannot be written, the last one included,
+    // leaves all four as they were.
     const Case cases[] = {
         {InstallFile::Welcome, Consequence::NothingChanged, "Hello, world\r\n"},
-        {InstallFile::ConfirmDelete, Consequence::RemainingNotMade, "typed\r\n"},
+        {InstallFile::ConfirmDelete, Consequence::NothingChanged, "Hello, world\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(openedPath(c.file));

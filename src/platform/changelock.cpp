@@ -1,0 +1,90 @@
+// The change lock on a lock file, and the file layer's defaults for the questions and the cut
+// that undo a change.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+#include "platform/filesystem.h"
+
+namespace dw {
+std::optional<std::uintmax_t> FileSystem::sizeOf(const Path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    return size;
+}
+
+bool FileSystem::cutTo(const Path& file, std::uintmax_t length) {
+    const std::optional<std::uintmax_t> size = sizeOf(file);
+    if (!size) return false;
+    if (*size <= length) return true;
+    std::error_code error;
+    std::filesystem::resize_file(file, length, error);
+    return !error;
+}
+
+namespace {
+
+// A regular file opened for reading and writing, made when missing, never through a link; -1
+// for anything else.
+int openLockFile(const Path& file) {
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0660);
+    } while (fd < 0 && errno == EINTR);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+class NoLock final : public ChangeLock {};
+
+// The lock of a descriptor; closing it releases the lock.
+class FileLock final : public ChangeLock {
+  public:
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() override { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChangeLock> FileSystem::lockChanges(const Path&, LockMode,
+                                                    std::chrono::milliseconds) {
+    return std::make_unique<NoLock>();
+}
+
+std::unique_ptr<ChangeLock> RealFileSystem::lockChanges(const Path& file, LockMode mode,
+                                                        std::chrono::milliseconds wait) {
+    // Opened for writing: whoever cannot write the data cannot take the lock, nor hold up the
+    // programs with it. Such a reader reads without it, as it cannot hold up a change either.
+    int fd = openLockFile(file);
+    if (fd < 0) return std::make_unique<NoLock>();
+    const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    // Tried again every few milliseconds rather than waited for, so that the wait has a bound.
+    while (::flock(fd, operation) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::make_unique<FileLock>(fd);
+}
+
+}  // namespace dw
