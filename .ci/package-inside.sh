@@ -22,10 +22,19 @@ apt-get install -y -qq --no-install-recommends /srv/doorwarden.deb >/dev/null
 [[ "$(stat -c '%a %G' "$data")" == "2770 doorwarden" ]] || fail "the data folder's mode or group"
 [[ "$(stat -c '%a %G' "$data/pfile.ini")" == "660 doorwarden" ]] || fail "pfile.ini's mode or group"
 [[ "$(od -An -c "$data/prog.ini" | tr -d ' ')" == '1\r\n' ]] || fail "prog.ini"
+[[ "$(stat -c '%a %G' "$data/change.lck")" == "660 doorwarden" ]] || fail "the change lock"
 [[ -z "$(doorwarden list)" ]] || fail "a new installation lists users"
 printf 'secret\n' | doorwarden add Alice --admin
 [[ "$(doorwarden list)" == Alice ]] || fail "the added user is not listed"
 grep -q "User added - 'Alice'" /var/log/doorwarden/admin.txt || fail "no administration-log line"
+
+# A member of the group doorwarden, not root, may change the data.
+useradd --create-home --groups doorwarden keeper
+su keeper -c "printf 'pw\n' | doorwarden add Bob" || fail "a member of doorwarden cannot add a user"
+[[ "$(doorwarden list | tr '\n' ' ')" == "Alice Bob " ]] || fail "the member's user is not listed"
+# The flag files it replaced keep their group and mode (the owner only root could keep).
+[[ "$(stat -c '%a %G' "$data/disable.ini")" == "660 doorwarden" ]] ||
+    fail "disable.ini lost its group or mode: $(stat -c '%a %G' "$data/disable.ini")"
 
 # The window program starts (offscreen) and keeps running until it is stopped.
 status=0
@@ -45,7 +54,7 @@ done
 apt-get remove -y -qq doorwarden-admin >/dev/null
 grep -q '^Alice' "$data/usernams.ini" || fail "removal lost the users"
 apt-get install -y -qq --no-install-recommends /srv/doorwarden.deb >/dev/null
-[[ "$(doorwarden list)" == Alice ]] || fail "reinstallation lost the users"
+[[ "$(doorwarden list | head -n 1)" == Alice ]] || fail "reinstallation lost the users"
 apt-get purge -y -qq doorwarden-admin >/dev/null
 [[ ! -e /var/lib/doorwarden && ! -e /var/log/doorwarden ]] || fail "purge kept the data"
 echo "package: installs, runs, keeps the data on removal and deletes it on purge"

@@ -24,7 +24,7 @@ std::optional<std::string> holderOfInstallationLock(const InstallDir& dir) {
     const std::filesystem::path lockFile = dir.resolve(openedPath(InstallFile::ProgramLock));
     std::error_code error;
     return lockHolderProgram(std::filesystem::is_regular_file(lockFile, error) ? lockFile
-                                                                                : dir.root());
+                                                                               : dir.root());
 }
 
 std::string dataDirectoryShown(const InstallDir& dir) {

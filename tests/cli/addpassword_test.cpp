@@ -12,8 +12,9 @@ namespace {
 using test::CliFixture;
 using test::crlf;
 
-const std::string kAnnLine = "ANN\xB5"
-                             "0";
+const std::string kAnnLine =
+    "ANN\xB5"
+    "0";
 
 TEST(AddPasswordTest, ATerminalIsAskedTwiceWithoutEcho) {
     struct Case {
@@ -64,9 +65,9 @@ TEST(AddPasswordTest, ATerminalIsAskedTwiceWithoutEcho) {
         }
         ASSERT_EQ(f.promptsAsked.size(), c.promptsAsked);
         const bool added = c.status == 0;
-        EXPECT_EQ(f.install.read(InstallFile::Passwords),
-                  added ? crlf({kAnnLine, "CAROL" + EncodePassword(c.typed.front())})
-                        : crlf({kAnnLine}));
+        EXPECT_EQ(
+            f.install.read(InstallFile::Passwords),
+            added ? crlf({kAnnLine, "CAROL" + EncodePassword(c.typed.front())}) : crlf({kAnnLine}));
     }
 }
 

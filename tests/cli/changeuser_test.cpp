@@ -197,9 +197,7 @@ TEST(ChangeUserTest, PasswdOnATerminalAsksTwice) {
     };
     const TerminalCase cases[] = {
         {{"s3cret", "s3cret"}, 0, ""},
-        {{"s3cret", "secret"},
-         3,
-         "doorwarden: The two passwords typed differ.\n"},
+        {{"s3cret", "secret"}, 3, "doorwarden: The two passwords typed differ.\n"},
         {{"s3cret"}, 3, "doorwarden: No password was typed.\n"},
     };
     for (const TerminalCase& c : cases) {

@@ -53,9 +53,8 @@ void markReadOnly(const CliFixture& f, InstallFile file, std::string_view conten
 std::string said(const CliFixture& f, InstallFile file, FileOperation operation,
                  Consequence consequence) {
     return "doorwarden: " +
-           utf8From1252(
-               failureText(Status::failure(file, operation), f.install.dir(), consequence,
-                           FileNaming::RealPath)) +
+           utf8From1252(failureText(Status::failure(file, operation), f.install.dir(), consequence,
+                                    FileNaming::RealPath)) +
            "\n";
 }
 
