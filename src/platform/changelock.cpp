@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/filesystem.h"
+#include "platform/lockfile.h"
 
 namespace dw {
 std::optional<std::uintmax_t> FileSystem::sizeOf(const Path& file) {
@@ -30,21 +31,6 @@ bool FileSystem::cutTo(const Path& file, std::uintmax_t length) {
 }
 
 namespace {
-
-// A regular file opened for reading and writing, made when missing, never through a link; -1
-// for anything else.
-int openLockFile(const Path& file) {
-    int fd = -1;
-    do {
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0660);
-    } while (fd < 0 && errno == EINTR);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 class NoLock final : public ChangeLock {};
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/installfiles.h"
+#include "platform/lockfile.h"
 
 namespace dw {
 namespace {
@@ -22,28 +23,16 @@ int openDirectory(const std::filesystem::path& directory) {
 }
 
 // -1 with errno set when the lock file cannot be opened for writing (or made).
-int openLockFile(const std::filesystem::path& dataDirectory) {
+int openProgramLock(const std::filesystem::path& dataDirectory) {
     const std::string_view path = openedPath(InstallFile::ProgramLock);
-    const std::filesystem::path file =
-        dataDirectory / std::string(path.substr(path.rfind('\\') + 1));
-    int fd = -1;
-    do {
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0660);
-    } while (fd < 0 && errno == EINTR);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
+    return openLockFile(dataDirectory / std::string(path.substr(path.rfind('\\') + 1)));
 }
 
 }  // namespace
 
 DirectoryLockSingleInstance::DirectoryLockSingleInstance(
     const std::filesystem::path& dataDirectory, const std::filesystem::path& installDirectory) {
-    fd_ = openLockFile(dataDirectory);
+    fd_ = openProgramLock(dataDirectory);
     if (fd_ < 0 && errno == ENOENT) fd_ = openDirectory(installDirectory);
     if (fd_ < 0) return;  // Unavailable
 
