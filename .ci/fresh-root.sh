@@ -4,7 +4,10 @@
 # runs (in $DW_CI_CACHE), never one with the project's packages installed.
 #   fresh-root.sh make DIR              DIR becomes a new copy of the bare root
 #   fresh-root.sh run DIR COMMAND...    runs COMMAND as root inside DIR, with /proc, /sys, /dev
-#                                       and a /tmp of its own; the mounts end with the command
+#                                       and a /tmp of its own; the mounts end with the command.
+#                                       With DW_FRESH_ROOT_OFFLINE=1 it also has a network of its
+#                                       own (no network at all), so that nothing it starts, such
+#                                       as a virtual X server, meets a server of this machine's.
 set -euo pipefail
 cache=${DW_CI_CACHE:-/var/cache/doorwarden-ci}
 
@@ -63,7 +66,9 @@ run_in_root() {
     shift
     # A private mount namespace: every mount below is gone when the command ends, however it
     # ends.
-    unshare --mount --propagation private -- bash -euc '
+    local namespaces=(--mount --propagation private)
+    if [[ "${DW_FRESH_ROOT_OFFLINE:-}" == 1 ]]; then namespaces+=(--net); fi
+    unshare "${namespaces[@]}" -- bash -euc '
         dir=$1; shift
         mount -t proc proc "$dir/proc"
         mount -t sysfs sysfs "$dir/sys"
