@@ -1,8 +1,8 @@
-// The cost of the database check over 1,000, 10,000 and 100,000 users, beside the cost of merely
-// reading the files the check reads (aprefs.ini once, usernams.ini three times, pfile.ini once),
-// as raw bytes and as lines. Each check benchmark reports ratio_to_line_read, the check's time
-// over the time to read those files line by line; it must stay flat as the users grow, as the
-// check is linear in the size of the files. Run in a Release build.
+// The cost of the database check over 1,000 to 1,000,000 users, beside the cost of merely
+// reading the seven per-user files it reads (each once), as raw bytes and as lines. Each check
+// benchmark reports ratio_to_raw_read, the check's processor time over that of reading the files
+// in 64 KiB blocks, measured alternating with it in the same run, and us_per_user, which must
+// stay flat as the users grow. Run in a Release build.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -63,13 +63,6 @@ std::size_t readBytes(const std::filesystem::path& file) {
     return total;
 }
 
-// The files the check reads, as often as it reads them.
-std::vector<std::filesystem::path> filesTheCheckReads(const InstallDir& dir) {
-    const auto path = [&dir](UserFile file) { return dir.resolve(relativePath(file)); };
-    return {path(UserFile::Admins), path(UserFile::Names), path(UserFile::Names),
-            path(UserFile::Passwords), path(UserFile::Names)};
-}
-
 std::size_t readAll(const std::vector<std::filesystem::path>& paths) {
     std::size_t total = 0;
     for (const auto& path : paths) total += readBytes(path);
@@ -81,11 +74,14 @@ double cpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
+constexpr UserFile kEveryUserFile[] = {
+    UserFile::Names,     UserFile::Passwords,  UserFile::Admins, UserFile::Disabled,
+    UserFile::CanChange, UserFile::MustChange, UserFile::Repair};
+
 // The files the check reads, read as lines the way every reader of the program reads them.
 std::size_t readAllLines(const UserDatabase& db) {
     std::size_t lines = 0;
-    for (UserFile file : {UserFile::Admins, UserFile::Names, UserFile::Names, UserFile::Passwords,
-                          UserFile::Names}) {
+    for (UserFile file : kEveryUserFile) {
         lines += db.readLines(file).value_or(std::vector<std::string>{}).size();
     }
     return lines;
@@ -105,11 +101,7 @@ void checkArguments(benchmark::internal::Benchmark* bench) {
 // The seven per-user files, each read once in 64 KiB blocks: the least any check must do.
 std::vector<std::filesystem::path> everyUserFile(const InstallDir& dir) {
     std::vector<std::filesystem::path> paths;
-    for (UserFile file :
-         {UserFile::Names, UserFile::Passwords, UserFile::Admins, UserFile::Disabled,
-          UserFile::CanChange, UserFile::MustChange, UserFile::Repair}) {
-        paths.push_back(dir.resolve(relativePath(file)));
-    }
+    for (UserFile file : kEveryUserFile) paths.push_back(dir.resolve(relativePath(file)));
     return paths;
 }
 
@@ -162,7 +154,7 @@ BENCHMARK(BM_CheckDatabaseLastUserAnsweredNo)->Apply(checkArguments);
 
 void BM_CheckFilesRawRead(benchmark::State& state) {
     CheckInstall install(state.range(0), false);
-    const auto paths = filesTheCheckReads(install.dir());
+    const auto paths = everyUserFile(install.dir());
     for (auto _ : state) benchmark::DoNotOptimize(readAll(paths));
 }
 BENCHMARK(BM_CheckFilesRawRead)->Apply(checkArguments);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace dw {
 namespace {
@@ -126,10 +129,22 @@ std::optional<std::vector<std::string>> readAllLines(FileSystem& files, const Pa
 
 namespace {
 
+// The size the stream says it has, or 0 when it cannot tell (a pipe).
+std::size_t sizeHint(std::istream& in) {
+    const std::istream::pos_type end = in.seekg(0, std::ios::end).tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    return end > 0 ? static_cast<std::size_t>(end) : 0;
+}
+
 std::optional<std::string> readAll(std::unique_ptr<std::istream> in) {
     if (!in) return std::nullopt;
-    // In blocks: a file of 100,000 users is read in a few dozen calls.
-    std::string content;
+    // Straight into the string when the size is known; then in blocks, for a file that grew
+    // since or a stream of unknown size.
+    std::string content(sizeHint(*in), '\0');
+    in->read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in->gcount()));
     std::array<char, 64 * 1024> block{};
     while (in->read(block.data(), block.size()) || in->gcount() > 0) {
         content.append(block.data(), static_cast<std::size_t>(in->gcount()));
@@ -148,17 +163,31 @@ std::optional<std::string> readWholeFileNoLink(FileSystem& files, const Path& fi
     return readAll(files.openReadNoLink(file));
 }
 
+// Eight bytes at a time: a million short lines are split at a fraction of the cost of a search
+// call per line.
+const char* findLineEnd(const char* at, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101ull;
+        constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080ull;
+        // The high bit of every byte that is zero; bits above the first such byte may be wrong,
+        // the lowest one never is.
+        const auto zeroBytes = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, sizeof word);
+            const std::uint64_t ends =
+                zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
+            if (ends != 0) return at + std::countr_zero(ends) / 8;
+        }
+    }
+    while (at != end && *at != '\r' && *at != '\n') ++at;
+    return at;
+}
+
 std::vector<std::string_view> nonEmptyLines(std::string_view content) {
     std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        const std::size_t start = content.find_first_not_of(kLineEnd, pos);
-        if (start == std::string_view::npos) break;
-        std::size_t end = content.find_first_of(kLineEnd, start);
-        if (end == std::string_view::npos) end = content.size();
-        lines.push_back(content.substr(start, end - start));
-        pos = end;
-    }
+    lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+    forEachNonEmptyLine(content, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

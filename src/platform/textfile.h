@@ -52,6 +52,25 @@ std::optional<std::string> readWholeFileNoLink(FileSystem& files, const Path& fi
 // line is a run of bytes holding neither CR nor LF, so no end rule is needed to find them.
 std::vector<std::string_view> nonEmptyLines(std::string_view content);
 
+// The first CR or LF from `at` on, or `end`.
+const char* findLineEnd(const char* at, const char* end);
+
+// Calls onLine with each non-empty line of `content`, in file order, without keeping them.
+template <typename OnLine>
+void forEachNonEmptyLine(std::string_view content, OnLine&& onLine) {
+    const char* at = content.data();
+    const char* const end = at + content.size();
+    while (at != end) {
+        if (*at == '\r' || *at == '\n') {
+            ++at;
+            continue;
+        }
+        const char* const lineEnd = findLineEnd(at, end);
+        onLine(std::string_view(at, static_cast<std::size_t>(lineEnd - at)));
+        at = lineEnd;
+    }
+}
+
 inline constexpr std::size_t kCountBlock = 64 * 1024;
 
 // The number of lines of `file` the line reader would give that are not empty, counted a

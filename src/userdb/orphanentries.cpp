@@ -14,11 +14,6 @@ bool isFlagFile(UserFile file) {
     return file != UserFile::Passwords && file != UserFile::Names;
 }
 
-std::string nameOfEntry(UserFile file, const std::string& line) {
-    if (isFlagFile(file)) return line;
-    return line.substr(0, line.find(kPasswordSeparator));
-}
-
 // The base name of the file, as the log names it ("aprefs.ini").
 std::string fileNameOf(UserFile file) {
     const std::string_view path = relativePath(file);
@@ -43,71 +38,6 @@ Status removeFrom(UserDatabase& db, UserFile file, const std::vector<const Orpha
 }
 
 }  // namespace
-
-UserNameSet::UserNameSet(const std::vector<std::string_view>& names)
-    : names_(keysOf(names, upper_)) {
-    for (std::string_view name : names) longest_ = std::max(longest_, name.size());
-}
-
-std::vector<std::string_view> UserNameSet::keysOf(const std::vector<std::string_view>& names,
-                                                  std::string& upper) {
-    std::size_t bytes = 0;
-    for (std::string_view name : names) bytes += name.size();
-    upper.reserve(bytes);
-    for (std::string_view name : names) {
-        for (char c : name) upper += upper1252(c);
-    }
-    // The views are taken once the buffer no longer moves.
-    std::vector<std::string_view> keys;
-    keys.reserve(names.size());
-    std::size_t at = 0;
-    for (std::string_view name : names) {
-        if (!name.empty()) keys.push_back(std::string_view(upper).substr(at, name.size()));
-        at += name.size();
-    }
-    return keys;
-}
-
-bool UserNameSet::holds(std::string_view text) const {
-    lookup_.clear();
-    for (char c : text) lookup_ += upper1252(c);
-    return names_.contains(lookup_);
-}
-
-bool UserNameSet::listsName(std::string_view line) const {
-    return line.size() <= longest_ && holds(line);
-}
-
-bool UserNameSet::ownsPasswordLine(std::string_view line) const {
-    // Every prefix that ends before a separator may be a user's name, case aside.
-    const std::size_t limit = std::min(line.size(), longest_ + 1);
-    for (std::size_t i = 0; i < limit; ++i) {
-        if (line[i] == kPasswordSeparator && holds(line.substr(0, i))) return true;
-    }
-    return false;
-}
-
-std::optional<std::vector<OrphanEntry>> findOrphanEntries(
-    const UserDatabase& db, const UserNameSet& users, UserFile file,
-    const std::function<bool(std::size_t line, std::size_t lines)>& examined) {
-    const std::optional<std::string> content = db.readContent(file);
-    if (!content) {
-        if (isFlagFile(file) && !db.exists(file)) return std::vector<OrphanEntry>{};
-        return std::nullopt;
-    }
-    const std::vector<std::string_view> lines = nonEmptyLines(*content);
-    std::vector<OrphanEntry> orphans;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (examined && !examined(i, lines.size())) return std::nullopt;
-        const std::string_view line = lines[i];
-        const bool owned = isFlagFile(file) ? users.listsName(line) : users.ownsPasswordLine(line);
-        if (owned) continue;
-        std::string text(line);
-        std::string name = nameOfEntry(file, text);
-        orphans.push_back({file, i, std::move(text), std::move(name)});
-    }
-    return orphans;
-}
 
 Status RemoveOrphanEntries(UserDatabase& db, EventLogs& logs,
                            const std::vector<OrphanEntry>& entries) {

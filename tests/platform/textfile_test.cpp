@@ -190,9 +190,23 @@ TEST_F(CountNonEmptyLinesTest, MissingFileHasNoCount) {
     EXPECT_EQ(countNonEmptyLines(files_, install_.root() / "no such file.txt"), std::nullopt);
 }
 
+// Lines of every length from 0 to 20, so that line ends fall at every place in a word of eight
+// bytes, ended by CR LF, LF or CR in turn, and made of bytes next to CR and LF in value.
+std::string linesOfEveryLength() {
+    const std::string ends[] = {"\r\n", "\n", "\r"};
+    const std::string fill = "\x0B\x0C\x0E\x8D\x8A\xFFx";
+    std::string bytes;
+    for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t i = 0; i < length; ++i) bytes += fill[(i + length) % fill.size()];
+        bytes += ends[length % 3];
+    }
+    return bytes + "unended line";
+}
+
 TEST(NonEmptyLinesTest, GivesTheReadersNonEmptyLinesInOrder) {
     const std::string inputs[] = {
-        "", "Bob\r\nAnn\r\n", "\r\n\r\nBob\n\rAnn\r", " \r\n x \r\n", "a\r\rb", "last"};
+        "",       "Bob\r\nAnn\r\n", "\r\n\r\nBob\n\rAnn\r", " \r\n x \r\n",
+        "a\r\rb", "last",           linesOfEveryLength()};
     for (const std::string& bytes : inputs) {
         std::vector<std::string> expected;
         for (const std::string& line : linesOf(bytes)) {

@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "support/faultyfilesystem.h"
 #include "userdb/checkdatabase.h"
+#include "userdb/snapshot.h"
 #include "userdb/userdbfixture.h"
 
 namespace dw {
@@ -150,11 +151,10 @@ TEST(OrphanEntriesTest, ARemovalThatFailsPutsEveryFileBack) {
         std::map<InstallFile, std::string> before;
         for (InstallFile file : test::kUserFilesInOrder) before[file] = f.install.read(file);
 
-        const std::string names = *f.db.readContent(UserFile::Names);
-        const UserNameSet users(nonEmptyLines(names));
+        const UserFilesSnapshot snapshot(f.db);
         std::vector<OrphanEntry> all;
         for (UserFile file : kOrphanFiles) {
-            std::optional<std::vector<OrphanEntry>> found = findOrphanEntries(f.db, users, file);
+            std::optional<std::vector<OrphanEntry>> found = snapshot.orphanEntries(file);
             ASSERT_TRUE(found);
             for (OrphanEntry& entry : *found) all.push_back(std::move(entry));
         }
@@ -186,9 +186,7 @@ TEST(OrphanEntriesTest, ARemovalThatFailsPutsEveryFileBack) {
 TEST(OrphanEntriesTest, ALineMovedSinceItWasFoundStays) {
     UserDbFixture<RealFileSystem> f;
     writeDamaged(f);
-    const std::string names = *f.db.readContent(UserFile::Names);
-    const UserNameSet users(nonEmptyLines(names));
-    const auto found = findOrphanEntries(f.db, users, UserFile::Admins);
+    const auto found = UserFilesSnapshot(f.db).orphanEntries(UserFile::Admins);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
     f.install.write(InstallFile::Admins, crlf({"bob", "Ghost"}));
@@ -200,13 +198,11 @@ TEST(OrphanEntriesTest, AMissingFlagFileHoldsNoneAndAnUnreadableOneIsAFailure) {
     UserDbFixture<RealFileSystem> f;
     writeDamaged(f);
     f.install.remove(InstallFile::Repair);
-    const std::string names = *f.db.readContent(UserFile::Names);
-    const UserNameSet users(nonEmptyLines(names));
-    const auto missing = findOrphanEntries(f.db, users, UserFile::Repair);
+    const auto missing = UserFilesSnapshot(f.db).orphanEntries(UserFile::Repair);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->empty());
     f.install.remove(InstallFile::Passwords);
-    EXPECT_FALSE(findOrphanEntries(f.db, users, UserFile::Passwords));
+    EXPECT_FALSE(UserFilesSnapshot(f.db).orphanEntries(UserFile::Passwords));
 }
 
 TEST(OrphanEntriesTest, TheQuestionNamesTheFileAndTheName) {
