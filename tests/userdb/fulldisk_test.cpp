@@ -12,12 +12,9 @@
 #include "logs/messages.h"
 #include "prefs/prefsettings.h"
 #include "support/forwardingfilesystem.h"
-#include "userdb/adduser.h"
 #include "userdb/addusers.h"
 #include "userdb/changefixture.h"
-#include "userdb/deleteuser.h"
-#include "userdb/edituser.h"
-#include "userdb/userrights.h"
+#include "userdb/userchanges.h"
 
 namespace dw {
 namespace {
@@ -36,53 +33,39 @@ struct ChangeCase {
     bool saysWhenUnlogged = true;
 };
 
-Status statusOf(const AddResult& result) {
-    return result.status;
+// Every change of one user, then the changes of several users' files at once.
+std::vector<ChangeCase> everyChange() {
+    std::vector<ChangeCase> changes;
+    for (const test::UserChangeCase& change : test::userChanges()) {
+        changes.push_back({change.name, change.run});
+    }
+    changes.push_back(
+        {"import", [](Fixture& f) {
+             return AddUsers(f.db, f.logs,
+                             {{"Carol", "a", test::kEveryFlagChanges}, {"dan", "", Rights{}}})
+                 .status;
+         }});
+    changes.push_back(
+        {"preferences Save",
+         [](Fixture& f) {
+             Preferences prefs(f.files, f.install.dir());
+             std::string confirmOnDelete;
+             return SavePreferences(prefs, f.logs, {"Hello", true, false, true}, confirmOnDelete);
+         },
+         false});
+    changes.push_back({"restore", [](Fixture& f) {
+                           return RestoreFiles(f.files, f.install.dir(),
+                                               {f.install.root() / "disk", "disk"})
+                               .status;
+                       }});
+    return changes;
 }
-
-const Rights kEveryFlagChanges{true, false, false, true, false};
-
-const ChangeCase kChanges[] = {
-    {"add, Next",
-     [](Fixture& f) {
-         return statusOf(
-             AddUser(f.db, f.logs, {"Carol", "abc", kEveryFlagChanges}, Placement::Last));
-     }},
-    {"add, Done",
-     [](Fixture& f) {
-         return statusOf(
-             AddUser(f.db, f.logs, {"Carol", "abc", kEveryFlagChanges}, Placement::First));
-     }},
-    {"delete", [](Fixture& f) { return DeleteUser(f.db, f.logs, "bob", RepairEntry::Remove); }},
-    {"rename", [](Fixture& f) { return RenameUser(f.db, f.logs, "bob", "Carol").status; }},
-    {"rights",
-     [](Fixture& f) {
-         return ApplyRights(f.db, f.logs, "bob", kEveryFlagChanges, RightsLog::EachRight);
-     }},
-    {"password", [](Fixture& f) { return ChangePassword(f.db, f.logs, "bob", "xyz"); }},
-    {"import",
-     [](Fixture& f) {
-         return AddUsers(f.db, f.logs, {{"Carol", "a", kEveryFlagChanges}, {"dan", "", Rights{}}})
-             .status;
-     }},
-    {"preferences Save",
-     [](Fixture& f) {
-         Preferences prefs(f.files, f.install.dir());
-         std::string confirmOnDelete;
-         return SavePreferences(prefs, f.logs, {"Hello", true, false, true}, confirmOnDelete);
-     },
-     false},
-    {"restore",
-     [](Fixture& f) {
-         return RestoreFiles(f.files, f.install.dir(), {f.install.root() / "disk", "disk"}).status;
-     }},
-};
 
 // Every file of data\ and logs\ with its bytes, the X.old generations included; the change
 // lock's file stays, as a lock file does.
 TEST(ChangeJournalTest, ADiskThatFillsUpAtAnyStepLeavesEveryFileByteForByte) {
     const test::ScratchOnMemoryDisk fast;
-    for (const ChangeCase& change : kChanges) {
+    for (const ChangeCase& change : everyChange()) {
         SCOPED_TRACE(change.name);
         std::map<std::string, std::string> after;
         {

@@ -20,6 +20,7 @@
 #include "userdb/edituser.h"
 #include "userdb/failuretext.h"
 #include "userdb/recovery.h"
+#include "userdb/userchanges.h"
 #include "userdb/userdbfixture.h"
 #include "userdb/userrights.h"
 
@@ -70,44 +71,8 @@ std::set<std::string> leftoverNames(const Fixture& f) {
     return names;
 }
 
-struct ChangeCase {
-    const char* name;
-    std::function<Status(Fixture&)> run;
-};
-
-Status statusOf(const AddResult& result) {
-    EXPECT_NE(result.outcome, AddOutcome::AlreadyExists);
-    return result.status;
-}
-Status statusOf(const RenameResult& result) {
-    EXPECT_NE(result.outcome, RenameOutcome::AlreadyExists);
-    return result.status;
-}
-
-const Rights kEveryFlagChanges{true, false, false, true, false};
-
-const ChangeCase kChanges[] = {
-    {"add, Next",
-     [](Fixture& f) {
-         return statusOf(
-             AddUser(f.db, f.logs, {"Carol", "abc", kEveryFlagChanges}, Placement::Last));
-     }},
-    {"add, Done",
-     [](Fixture& f) {
-         return statusOf(
-             AddUser(f.db, f.logs, {"Carol", "abc", kEveryFlagChanges}, Placement::First));
-     }},
-    {"Delete command",
-     [](Fixture& f) { return DeleteUser(f.db, f.logs, "bob", RepairEntry::Remove); }},
-    {"delete by the database check", [](Fixture& f) { return DeleteUser(f.db, f.logs, "bob"); }},
-    {"rename", [](Fixture& f) { return statusOf(RenameUser(f.db, f.logs, "bob", "Carol")); }},
-    {"rights",
-     [](Fixture& f) {
-         return ApplyRights(f.db, f.logs, "Carol", kEveryFlagChanges, RightsLog::EachRight,
-                            {"bob"});
-     }},
-    {"password", [](Fixture& f) { return ChangePassword(f.db, f.logs, "bob", "xyz"); }},
-};
+using ChangeCase = test::UserChangeCase;
+const auto& kChanges = test::userChanges();
 
 // Fails every file operation of each change in turn, N = 1, 2, ... until the change runs
 // without a fault; once with failing writes doing nothing, once with them writing half.
