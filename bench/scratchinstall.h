@@ -15,8 +15,8 @@
 
 namespace dw::bench {
 
-// An empty installation directory (data/ and logs/) under the temporary directory, named after
-// the process and `tag`, removed again at the end.
+// An empty installation directory (dir.ini, data/ and logs/) under the temporary directory,
+// named after the process and `tag`, removed again at the end.
 class ScratchDirectory {
   public:
     explicit ScratchDirectory(const std::string& tag)
@@ -26,6 +26,8 @@ class ScratchDirectory {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "data");
         std::filesystem::create_directories(root_ / "logs");
+        // What makes the directory an installation to the commands.
+        write("dir.ini", root_.string() + "\r\n");
     }
     ~ScratchDirectory() {
         std::error_code ignored;
