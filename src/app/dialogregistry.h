@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/dialogopener.h"
 #include "ui/common/mainwindowlink.h"
+#include "ui/platform/platform.h"
 
 namespace dw {
 

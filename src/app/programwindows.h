@@ -7,10 +7,10 @@
 
 #include "app/dialogregistry.h"
 #include "app/startup.h"
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/gate/startUpPassForm.h"
 #include "ui/main/Main.h"
+#include "ui/platform/platform.h"
 
 namespace dw {
 

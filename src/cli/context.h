@@ -5,8 +5,8 @@
 
 #include "cli/cli.h"
 #include "logs/eventlogs.h"
-#include "userdb/failuretext.h"
-#include "userdb/status.h"
+#include "status/failuretext.h"
+#include "status/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw::cli {

@@ -9,8 +9,8 @@
 
 #include "logs/eventlogs.h"
 #include "prefs/preffiles.h"
+#include "status/status.h"
 #include "userdb/fieldrules.h"
-#include "userdb/status.h"
 
 namespace dw {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "logs/eventlogs.h"
+#include "status/status.h"
 #include "userdb/keyset.h"
-#include "userdb/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

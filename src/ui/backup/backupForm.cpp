@@ -1,6 +1,6 @@
 #include "ui/backup/backupForm.h"
 
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 

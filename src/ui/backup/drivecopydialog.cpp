@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/qtext1252.h"
 #include "ui/common/accessiblecombo.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/fieldrules.h"
 
 namespace dw {

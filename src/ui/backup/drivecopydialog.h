@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/backup/drivelist.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 #include "userdb/backup.h"
 
 class QLabel;

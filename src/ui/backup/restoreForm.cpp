@@ -1,9 +1,16 @@
 #include "ui/backup/restoreForm.h"
 
-#include "platform/qtext1252.h"
-#include "userdb/failuretext.h"
+#include "status/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
+namespace {
+
+const QString kCopyFailed = QStringLiteral(
+    "An error occurred while trying to copy a file.  Make sure you have inserted a Doorwarden "
+    "Restore Disk.");
+
+}  // namespace
 
 restoreForm::restoreForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
                          std::unique_ptr<BackupDrives> drives)
@@ -23,13 +30,14 @@ restoreForm::restoreForm(Platform& platform, Session& session, MainWindowLink& m
 // run may write the old state over the restored files.
 void restoreForm::restore_click() {
     const auto disk = selectedDisk();
-    const TransferResult result =
-        disk ? RestoreFiles(platform_.files, session_.installDir, *disk)
-             : TransferResult{Status::failure(InstallFile::AskForPassword, FileOperation::Read)};
+    if (!disk) {
+        // No disk chosen: nothing was read or replaced, which the copy message alone says.
+        platform_.messages.warn(kCopyFailed);
+        return;
+    }
+    const TransferResult result = RestoreFiles(platform_.files, session_.installDir, *disk);
     if (!result.ok()) {
-        platform_.messages.warn(
-            QStringLiteral("An error occurred while trying to copy a file.  Make sure you have "
-                           "inserted a Doorwarden Restore Disk."));
+        platform_.messages.warn(kCopyFailed);
         if (const std::string what = restoreFailureText(result, session_.installDir);
             !what.empty()) {
             platform_.messages.warn(fromCp1252(what));

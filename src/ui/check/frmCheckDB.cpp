@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

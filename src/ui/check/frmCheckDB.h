@@ -7,10 +7,10 @@
 // check under way and stays responsive: Start cannot be pressed again, and a Close stops the
 // run before the dialog closes.
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 #include "userdb/checkdatabase.h"
 
 class QElapsedTimer;

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
-#include "platform/qttitlefit.h"
 #include "ui/common/centring.h"
+#include "ui/platform/qttitlefit.h"
 
 namespace dw {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
 #include "ui/common/dialogkeys.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/adduser.h"
 #include "userdb/userfiles.h"
 

@@ -10,10 +10,10 @@
 // The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
 // never as `parent`: a disabled parent would disable this window too.
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
+#include "ui/platform/platform.h"
 #include "userdb/adduser.h"
 
 class QPushButton;

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
 #include "ui/common/dialogkeys.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/edituser.h"
 #include "userdb/userfiles.h"
 #include "userdb/userrights.h"
@@ -31,11 +31,6 @@ const editor::ToolTips kToolTips{
 // leaves the pair unequal and Save refuses it.
 const QString kPasswordPlaceholder = QStringLiteral("544370");
 const QString kConfirmPlaceholder = QStringLiteral("454466");
-
-bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [name](const std::string& line) { return lineMatchesName(line, name); });
-}
 
 }  // namespace
 
@@ -86,30 +81,22 @@ void userOpsForm::Form_Load() {
 // dialog ever showing.
 bool userOpsForm::mayOpen() {
     const UserDatabase database(platform_.files, session_.installDir);
-    const auto names = database.readLines(UserFile::Names);
-    if (!names) {
-        editor::reportFailure(platform_, session_,
-                              Status::failure(InstallFile::UserNames, FileOperation::Read));
+    const LoadedUser user = LoadUser(database, session_.currentUser);
+    if (!user.status.ok()) {
+        editor::reportFailure(platform_, session_, user.status);
         editor::returnToMainWindow(*this, mainWindow_);
         return false;
     }
-    const std::string& user = session_.currentUser;
-    if (!anyLineMatches(*names, user)) {
+    if (!user.found) {
         platform_.messages.warn(QStringLiteral("The user was not found."),
                                 QStringLiteral("User Not Found"));
         editor::returnToMainWindow(*this, mainWindow_);
         return false;
     }
-    editor::showStoredName(*boxes_.userName, fromCp1252(user));
+    editor::showStoredName(*boxes_.userName, fromCp1252(session_.currentUser));
     boxes_.userPass->setText(kPasswordPlaceholder);
     boxes_.userConfirm->setText(kConfirmPlaceholder);
-    Rights rights;
-    rights.administrator = database.containsName(UserFile::Admins, user);
-    rights.mayLogIn = !database.containsName(UserFile::Disabled, user);
-    rights.mayChangePassword = database.containsName(UserFile::CanChange, user);
-    rights.mustChangePassword = database.containsName(UserFile::MustChange, user);
-    rights.repairAccount = database.containsName(UserFile::Repair, user);
-    editor::showRights(boxes_, rights);
+    editor::showRights(boxes_, user.rights);
     // Filling the boxes raised the marks; only the administrator's edits count.
     nameChanged_ = passChanged_ = confirmChanged_ = false;
     formerNames_.clear();

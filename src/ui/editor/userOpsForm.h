@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
+#include "ui/platform/platform.h"
 
 class QPushButton;
 

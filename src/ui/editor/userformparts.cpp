@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/qtext1252.h"
 #include "ui/common/twips.h"
 #include "ui/passwordecho.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/userfiles.h"
 
 namespace dw::editor {

@@ -6,13 +6,13 @@
 #include <QString>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
+#include "status/status.h"
 #include "ui/common/mainwindowlink.h"
+#include "ui/platform/platform.h"
 #include "userdb/adduser.h"
-#include "userdb/failuretext.h"
 #include "userdb/fieldrules.h"
-#include "userdb/status.h"
 #include "userdb/userrights.h"
 
 class QCheckBox;

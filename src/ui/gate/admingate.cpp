@@ -9,17 +9,16 @@
 
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
-#include "platform/qtext1252.h"
-#include "platform/qttitlefit.h"
 #include "platform/text1252.h"
-#include "platform/textfile.h"
+#include "status/failuretext.h"
 #include "ui/common/accessiblecombo.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
+#include "ui/platform/qtext1252.h"
+#include "ui/platform/qttitlefit.h"
 #include "userdb/administrators.h"
 #include "userdb/adminlogin.h"
-#include "userdb/failuretext.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -133,42 +132,18 @@ void AdminGate::form_activate() {
 }
 
 AdminGate::AdminList AdminGate::fillAdminList() {
-    const UserDatabase database(platform_.files, session_.installDir);
-    const Path file = database.pathOf(UserFile::Admins);
-    std::unique_ptr<std::istream> in = platform_.files.openRead(file);
-    if (!in) {
-        if (!repairAdminFile()) return AdminList::Failed;
-        in = platform_.files.openRead(database.pathOf(UserFile::Admins));
-        if (!in) {
-            // Created but still unreadable: asking again would never end.
-            reportAndEnd(Status::failure(InstallFile::Admins, FileOperation::Read));
-            return AdminList::Failed;
-        }
+    UserDatabase database(platform_.files, session_.installDir);
+    const AdministratorNames read = ReadAdministratorNames(database);
+    if (read.repairTried) platform_.messages.warn(kAdminFileMissing);
+    if (!read.status.ok()) {
+        reportAndEnd(read.status);
+        return AdminList::Failed;
     }
-    FieldReader fields(*in);
-    std::vector<std::string> listed;
-    std::string field;
-    while (fields.next(field)) {
-        if (!field.empty()) listed.push_back(field);
-    }
-    in.reset();
-    // A name left in aprefs.ini without its user is nobody to log in as.
-    const std::vector<std::string> offered = administratorsWhoAreUsers(database, listed);
-    for (const std::string& name : offered) combo1_->addItem(fromCp1252(name));
-    const bool found = !offered.empty();
+    for (const std::string& name : read.names) combo1_->addItem(fromCp1252(name));
     // The list is offered, not chosen: the name box starts empty.
     combo1_->setCurrentIndex(-1);
     combo1_->clearEditText();
-    return found ? AdminList::Filled : AdminList::Empty;
-}
-
-bool AdminGate::repairAdminFile() {
-    platform_.messages.warn(kAdminFileMissing);
-    UserDatabase database(platform_.files, session_.installDir);
-    const Status status = database.createIfMissing(UserFile::Admins);
-    if (status.ok()) return true;
-    reportAndEnd(status);
-    return false;
+    return read.names.empty() ? AdminList::Empty : AdminList::Filled;
 }
 
 void AdminGate::reportAndEnd(const Status& status) {

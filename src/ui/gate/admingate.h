@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/session.h"
+#include "status/status.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
-#include "userdb/status.h"
+#include "ui/platform/platform.h"
 
 class QComboBox;
 class QLabel;
@@ -66,7 +66,6 @@ class AdminGate : public ProgramDialog {
 
     void buildControls();
     AdminList fillAdminList();
-    bool repairAdminFile();
     // Tells the administrator which file failed, then ends the program.
     void reportAndEnd(const Status& status);
 

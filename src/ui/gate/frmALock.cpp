@@ -1,7 +1,7 @@
 #include "ui/gate/frmALock.h"
 
 #include "platform/installfiles.h"
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 

@@ -3,12 +3,12 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/texteditor.h"
 #include "ui/common/twips.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 namespace {

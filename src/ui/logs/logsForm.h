@@ -6,10 +6,10 @@
 // dialog, which stays loaded; its close box unloads it. Every way out returns to the main window.
 
 #include "logs/eventlogs.h"
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 
 class QGroupBox;
 class QPushButton;

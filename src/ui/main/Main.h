@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "logs/eventlogs.h"
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/commandprogress.h"
 #include "ui/common/dialogopener.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/main/mainmenus.h"
+#include "ui/platform/platform.h"
 #include "userdb/userfiles.h"
 
 class QGroupBox;
@@ -93,8 +93,9 @@ class Main : public QMainWindow, public MainWindowLink {
     void openDialog(DialogId id, const DialogOpener::TextSource& text = {});
 
     // Reload steps.
-    bool fillUserList();
-    std::optional<long long> countOrRecreate(UserFile file, const QString& missingText);
+    void fillUserList(std::string content);
+    void endForMissingUserNames();
+    QString flagFileMissingText(UserFile file) const;
 
     void setLogLabelsBlue();
     void applyHover(QWidget* under);
@@ -102,6 +103,7 @@ class Main : public QMainWindow, public MainWindowLink {
     bool keepSelectionOnRightButton(QObject* watched, QEvent* event) const;
     void viewTextFile(std::string_view relativePath);
     std::vector<std::string> selectedNames() const;
+    bool confirmDeletion(const std::string& name);
 
     Platform& platform_;
     Session& session_;

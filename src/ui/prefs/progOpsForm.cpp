@@ -9,11 +9,11 @@
 
 #include "logs/eventlogs.h"
 #include "platform/installfiles.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
+#include "ui/platform/qtext1252.h"
 #include "ui/prefs/prefslayout.h"
-#include "userdb/failuretext.h"
 
 namespace dw {
 namespace {

@@ -7,11 +7,11 @@
 // reading the files again. Cancel, Esc and the close box unload it: the next showing reads the
 // files afresh. The main window disables itself before it shows the dialog.
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "prefs/prefsettings.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 
 class QCheckBox;
 class QLineEdit;

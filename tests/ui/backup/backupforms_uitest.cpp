@@ -18,14 +18,14 @@
 #include "app/dialogregistry.h"
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/backup/backupForm.h"
 #include "ui/backup/restoreForm.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtplatform.h"
-#include "platform/qttitlefit.h"
 #include "platform/session.h"
 #include "support/tempinstall.h"
 #include "ui/common/commandprogress.h"
 #include "ui/gate/startUpPassForm.h"
+#include "ui/platform/qtplatform.h"
+#include "ui/platform/qttitlefit.h"
 
 namespace dw::test {
 namespace {

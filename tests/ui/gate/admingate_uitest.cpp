@@ -20,14 +20,14 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/gate/frmALock.h"
 #include "ui/gate/startUpPassForm.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qtplatform.h"
+#include "ui/platform/qtplatform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "platform/installfiles.h"
-#include "platform/qteditor.h"
-#include "platform/qtext1252.h"
-#include "platform/qttitlefit.h"
+#include "ui/platform/qteditor.h"
+#include "ui/platform/qtext1252.h"
+#include "ui/platform/qttitlefit.h"
 
 namespace dw {
 namespace {

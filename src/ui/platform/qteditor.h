@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/qtprocess.h"
+#include "ui/platform/qtprocess.h"
 
 namespace dw {
 

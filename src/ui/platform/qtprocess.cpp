@@ -1,4 +1,4 @@
-#include "platform/qtprocess.h"
+#include "ui/platform/qtprocess.h"
 
 #include <QDir>
 #include <QProcess>

@@ -13,7 +13,7 @@
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
 #include "prefs/preffiles.h"
-#include "userdb/status.h"
+#include "status/status.h"
 
 namespace dw {
 

@@ -1,4 +1,4 @@
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 #include "platform/text1252.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qttitlefit.h"
+#include "ui/platform/qttitlefit.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "platform/qteditor.h"
+#include "ui/platform/qteditor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Text between the windows and the Windows-1252 files.
 
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/qteditor.h"
-#include "platform/qtplatform.h"
 #include "support/tempinstall.h"
+#include "ui/platform/qteditor.h"
+#include "ui/platform/qtplatform.h"
 
 namespace dw {
 namespace {

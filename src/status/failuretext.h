@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/installdir.h"
-#include "userdb/status.h"
+#include "status/status.h"
 
 namespace dw {
 
@@ -20,6 +20,7 @@ enum class Consequence {
     ChangesNotLogged,  // the changes were made; only their log lines are missing
     NothingRestored,   // a restore put every data file back as it was
     OnlyRead,          // the action only reads: there is nothing more to say
+    BackupStopped,     // the backup ends here; the copies made before stay on the disk
 };
 
 // "could not be opened", "could not be written", "could not be created".
@@ -33,6 +34,18 @@ enum class FileNaming { AsWindowsSpellIt, RealPath };
 // "The file " + the full path + " " + verb + ".  " + consequence. `status` must be a failure.
 std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
                         FileNaming naming = FileNaming::AsWindowsSpellIt);
+// The same for a file that was being copied to `copyShown` (a backup's copy on the disk): a file
+// that could not be opened "..., so it was not copied to " the copy; a copy that could not be
+// written "... could not be written to " the copy.
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
+                        std::string_view copyShown);
+
+// A place rather than a file of the installation that failed, named as the user knows it.
+enum class PlaceFailure {
+    FolderMissing,  // "The folder F: does not exist."
+    CannotLock,     // the data directory cannot be locked, so two copies could run at once
+};
+std::string failureText(PlaceFailure failure, std::string_view placeShown, Consequence consequence);
 // The message for changes made in full whose administration-log lines could not be written.
 std::string logFailureText(const InstallDir& dir, FileNaming naming = FileNaming::AsWindowsSpellIt);
 // The consequence of a failed user change: nothing changed, unless files could not be put back,

@@ -20,7 +20,7 @@ struct Message {
 inline const QString kApplicationTitle = QStringLiteral("Doorwarden Pro");
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
 
     // Shows the box and returns the button pressed. A box without a title gets the
@@ -35,7 +35,7 @@ public:
         show({text, title, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok});
     }
 
-protected:
+  protected:
     virtual MessageAnswer present(const Message& message) = 0;
 };
 

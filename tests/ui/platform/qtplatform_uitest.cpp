@@ -1,6 +1,6 @@
 // The Qt services: starting the security program, the single-instance lock, ending.
 
-#include "platform/qtplatform.h"
+#include "ui/platform/qtplatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start-up's decisions and repairs, without windows.
 
-#include "app/startupsequence.h"
+#include "core/startupsequence.h"
 
 #include <gtest/gtest.h>
 

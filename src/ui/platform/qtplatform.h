@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "platform/clipboard.h"
 #include "platform/installdir.h"
 #include "platform/launcher.h"
-#include "platform/messageboxes.h"
 #include "platform/programend.h"
-#include "platform/qtprocess.h"
+#include "ui/platform/clipboard.h"
+#include "ui/platform/messageboxes.h"
+#include "ui/platform/qtprocess.h"
 
 namespace dw {
 

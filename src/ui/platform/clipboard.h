@@ -6,7 +6,7 @@ namespace dw {
 
 // The system clipboard, plain text only.
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual QString text() const = 0;  // empty when the clipboard holds no text
     virtual void setText(const QString& text) = 0;

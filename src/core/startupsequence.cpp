@@ -1,4 +1,4 @@
-#include "app/startupsequence.h"
+#include "core/startupsequence.h"
 
 #include "platform/text1252.h"
 #include "platform/textfile.h"

@@ -1,13 +1,13 @@
 #pragma once
 // The services every window takes by reference.
 
-#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/launcher.h"
-#include "platform/messageboxes.h"
 #include "platform/programend.h"
 #include "platform/singleinstance.h"
+#include "ui/platform/clipboard.h"
+#include "ui/platform/messageboxes.h"
 
 namespace dw {
 

@@ -1,4 +1,4 @@
-#include "userdb/failuretext.h"
+#include "status/failuretext.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,38 @@ TEST(FailureTextTest, AFailedChangeSaysWhatItLeftChanged) {
     EXPECT_EQ(changeFailureConsequence(failed, true), Consequence::RemainingNotMade);
     EXPECT_EQ(changeFailureConsequence(failed.leavingFilesChanged()),
               Consequence::RemainingNotMade);
+}
+
+// A backup names the file it was copying and the copy it was making; a failure of a place names
+// the place. The program's end is worded as for a file.
+TEST(FailureTextTest, CopiesAndPlacesAreWordedLikeFiles) {
+    const InstallDir dir("/opt/dw", "C:\\DW");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Welcome, FileOperation::Read), dir,
+                          Consequence::BackupStopped, "A:\\welcome.ini"),
+              "The file C:\\DW/DATA/WELCOME.INI could not be opened, so it was not copied to "
+              "A:\\welcome.ini.  The backup was not completed.");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write), dir,
+                          Consequence::BackupStopped, "/media/usb/pfile.ini"),
+              "The file C:\\DW/DATA/PFILE.INI could not be written to /media/usb/pfile.ini.  The "
+              "backup was not completed.");
+    struct Case {
+        PlaceFailure failure;
+        const char* place;
+        Consequence consequence;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PlaceFailure::FolderMissing, "F:", Consequence::BackupStopped,
+         "The folder F: does not exist.  The backup was not completed."},
+        {PlaceFailure::CannotLock, "C:\\DW\\DATA", Consequence::ProgramEnds,
+         "The directory C:\\DW\\DATA cannot be locked, so the program cannot make sure that "
+         "only one copy is open.  Doorwarden will now exit."},
+        {PlaceFailure::FolderMissing, "/mnt/backup", Consequence::OnlyRead,
+         "The folder /mnt/backup does not exist."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failureText(c.failure, c.place, c.consequence), c.text) << c.text;
+    }
 }
 
 TEST(StatusTest, SuccessNamesNoFile) {

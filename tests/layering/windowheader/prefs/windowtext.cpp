@@ -1,0 +1,3 @@
+// Stands for a data-side file that reaches into a window-side header.
+#include "prefs/preffiles.h"
+#include "ui/platform/qtext1252.h"
