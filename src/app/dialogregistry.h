@@ -8,10 +8,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/session.h"
+#include "ui/common/dialogcontext.h"
 #include "ui/common/dialogopener.h"
 #include "ui/common/mainwindowlink.h"
-#include "ui/platform/platform.h"
 
 namespace dw {
 
@@ -49,8 +48,8 @@ class DialogRegistry : public DialogOpener {
     std::map<DialogId, Entry> entries_;
 };
 
-// Registers every dialog of the program: one line per dialog.
-void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Session& session,
-                            MainWindowLink& mainWindow);
+// Registers every dialog of the program: one line per dialog. Each dialog is made from
+// `context`, which must outlive the registry.
+void registerProgramDialogs(DialogRegistry& registry, const DialogContext& context);
 
 }  // namespace dw

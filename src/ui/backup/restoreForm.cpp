@@ -12,10 +12,9 @@ const QString kCopyFailed = QStringLiteral(
 
 }  // namespace
 
-restoreForm::restoreForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                         std::unique_ptr<BackupDrives> drives)
+restoreForm::restoreForm(const DialogContext& context, std::unique_ptr<BackupDrives> drives)
     : DriveCopyDialog(
-          platform, session, mainWindow, std::move(drives),
+          context, std::move(drives),
           {"restoreForm", QStringLiteral("Restore"),
            QStringLiteral("It is recommended that you make monthly or weekly backups.  Then, if "
                           "your files get corrupted or somebody modifies them, you can restore "
@@ -32,22 +31,24 @@ void restoreForm::restore_click() {
     const auto disk = selectedDisk();
     if (!disk) {
         // No disk chosen: nothing was read or replaced, which the copy message alone says.
-        platform_.messages.warn(kCopyFailed);
+        context_.platform.messages.warn(kCopyFailed);
         return;
     }
-    const TransferResult result = RestoreFiles(platform_.files, session_.installDir, *disk);
+    const TransferResult result =
+        RestoreFiles(context_.platform.files, context_.session.installDir, *disk);
     if (!result.ok()) {
-        platform_.messages.warn(kCopyFailed);
-        if (const std::string what = restoreFailureText(result, session_.installDir);
+        context_.platform.messages.warn(kCopyFailed);
+        if (const std::string what = restoreFailureText(result, context_.session.installDir);
             !what.empty()) {
-            platform_.messages.warn(fromCp1252(what));
+            context_.platform.messages.warn(fromCp1252(what));
         }
         return;
     }
-    platform_.messages.show({QStringLiteral("Restore complete.  Click OK to exit the program."),
-                             {},
-                             MessageIcon::Information});
-    platform_.programEnd.end();
+    context_.platform.messages.show(
+        {QStringLiteral("Restore complete.  Click OK to exit the program."),
+         {},
+         MessageIcon::Information});
+    context_.platform.programEnd.end();
 }
 
 }  // namespace dw

@@ -6,11 +6,11 @@
 
 namespace dw {
 
-DialogContext::DialogContext(Platform& platform, Session& session, MainWindowLink& mainWindow)
-    : platform(platform),
-      session(session),
-      mainWindow(mainWindow),
-      installation(platform.files, session.installDir, platform.clock) {}
+DialogContext::DialogContext(Platform& services, Session& run, MainWindowLink& main)
+    : platform(services),
+      session(run),
+      mainWindow(main),
+      installation(services.files, run.installDir, services.clock) {}
 
 DialogContext::DialogContext(const DialogContext& shared, QWidget& dialog)
     : DialogContext(shared.platform, shared.session, shared.mainWindow) {

@@ -17,7 +17,7 @@ namespace dw {
 
 class DialogContext {
   public:
-    DialogContext(Platform& platform, Session& session, MainWindowLink& mainWindow);
+    DialogContext(Platform& services, Session& run, MainWindowLink& main);
     // The same services for `dialog`, the one that returnToMain() hides.
     DialogContext(const DialogContext& shared, QWidget& dialog);
     DialogContext(const DialogContext&) = delete;

@@ -7,8 +7,9 @@
 
 namespace dw {
 
-ProgramDialog::ProgramDialog(Closing closing, Activation activation, QWidget* parent)
-    : QDialog(parent), closing_(closing), activation_(activation) {
+ProgramDialog::ProgramDialog(const DialogContext& context, Closing closing, Activation activation,
+                             QWidget* parent)
+    : QDialog(parent), context_(context, *this), closing_(closing), activation_(activation) {
     setModal(false);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/installation.h"
 #include "logs/eventlogs.h"
 #include "platform/session.h"
 #include "ui/common/commandprogress.h"
@@ -107,7 +108,7 @@ class Main : public QMainWindow, public MainWindowLink {
 
     Platform& platform_;
     Session& session_;
-    UserDatabase users_;
+    Installation installation_;
 
     MainMenus menus_;
     QListView* userList_ = nullptr;

@@ -67,11 +67,11 @@ void Main::deleteCommand() {
                                 QStringLiteral("Nobody Selected"));
         return;
     }
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
     CommandProgress progress(this, QStringLiteral("Deleting users..."),
                              static_cast<int>(selected.size()), progressDelay_);
-    const DeletionRun run =
-        DeleteUsers(users_, logs, selected, [&](std::size_t done, std::string& name) {
+    const DeletionRun run = DeleteUsers(
+        installation_.database, installation_.logs, selected,
+        [&](std::size_t done, std::string& name) {
             // Cancel takes effect between users, never within one.
             if (!progress.keepGoing(static_cast<int>(done))) return NextDeletion::Stop;
             session_.currentUser = name;
@@ -145,8 +145,7 @@ void Main::viewTextFile(std::string_view relativePath) {
 }
 
 void Main::clearAllLogsCommand() {
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    if (logs.clearAll()) {
+    if (installation_.logs.clearAll()) {
         platform_.messages.show({QStringLiteral("All logs have been cleared."),
                                  QStringLiteral("Logs Cleared"), MessageIcon::Information});
     } else {

@@ -48,8 +48,7 @@ void Main::reload() {
         count->setText(QStringLiteral("-1"));
     }
 
-    const EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    StatisticsRead read = ReadStatistics(users_, logs);
+    StatisticsRead read = ReadStatistics(installation_.database, installation_.logs);
     if (!read.userNames) {
         endForMissingUserNames();
         return;

@@ -33,7 +33,7 @@ class AboutTest : public ::testing::Test {
     FakePlatform fake;
     Session session{install.dir()};
     FakeMainWindow mainWindow;
-    about form{fake.platform, session, mainWindow};
+    about form{DialogContext{fake.platform, session, mainWindow}};
 };
 
 TEST_F(AboutTest, ShowsTheProductInBlueWithItsPicturesAndAnOkButton) {

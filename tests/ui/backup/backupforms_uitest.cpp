@@ -78,7 +78,7 @@ class BackupFormsTest : public ::testing::Test {
 
     template <typename Dialog>
     std::unique_ptr<Dialog> open() {
-        auto dialog = std::make_unique<Dialog>(fake.platform, session, mainWindow,
+        auto dialog = std::make_unique<Dialog>(DialogContext{fake.platform, session, mainWindow},
                                                std::make_unique<FakeBackupDrives>(drives));
         mainWindow.show();
         dialog->show();
@@ -379,7 +379,7 @@ TEST_F(BackupFormsTest, ARestoreThatCannotPutBackWhatItReplacedSaysWhichFileFail
     putOnDisk("disk");
     SecondRenameFails files;
     Platform platform = fake.withFiles(files);
-    auto dialog = std::make_unique<restoreForm>(platform, session, mainWindow,
+    auto dialog = std::make_unique<restoreForm>(DialogContext{platform, session, mainWindow},
                                                 std::make_unique<FakeBackupDrives>(drives));
     dialog->show();
     fake.messages.expect(kApplicationTitle, kRestoreError);
@@ -410,7 +410,7 @@ TEST_F(BackupFormsTest, ARestoreThatPutEverythingBackSaysOnceThatNothingWasResto
     const auto before = snapshot();
     PasswordFileCannotBeReplaced files;
     Platform platform = fake.withFiles(files);
-    auto dialog = std::make_unique<restoreForm>(platform, session, mainWindow,
+    auto dialog = std::make_unique<restoreForm>(DialogContext{platform, session, mainWindow},
                                                 std::make_unique<FakeBackupDrives>(drives));
     dialog->show();
     fake.messages.expect(kApplicationTitle, kRestoreError);
@@ -454,8 +454,9 @@ TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {
 // Through the program's own registry, with the machine's real drive list: the dialogs take
 // the main window out of use themselves, and Esc gives it back.
 TEST_F(BackupFormsTest, TheProgramOpensBothFromItsRegistry) {
+    const DialogContext context(fake.platform, session, mainWindow);
     DialogRegistry registry(mainWindow);
-    registerProgramDialogs(registry, fake.platform, session, mainWindow);
+    registerProgramDialogs(registry, context);
     mainWindow.show();
     for (const auto& [id, name] :
          {std::pair{DialogId::Backup, "backupForm"}, std::pair{DialogId::Restore, "restoreForm"}}) {

@@ -67,7 +67,7 @@ class FrmCheckDBTest : public ::testing::Test {
     Session session{install.dir()};
     FakeMainWindow mainWindow;
     std::unique_ptr<frmCheckDB> form =
-        std::make_unique<frmCheckDB>(fake.platform, session, mainWindow);
+        std::make_unique<frmCheckDB>(DialogContext{fake.platform, session, mainWindow});
 };
 
 TEST_F(FrmCheckDBTest, ControlsCaptionsAndLayout) {
@@ -249,7 +249,7 @@ TEST_F(FrmCheckDBTest, ADeletionMissingFromTheLogIsToldOnceAndTheRunGoesOn) {
 TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
     FaultyFileSystem faulty;
     Platform platform = fake.withFiles(faulty);
-    form = std::make_unique<frmCheckDB>(platform, session, mainWindow);
+    form = std::make_unique<frmCheckDB>(DialogContext{platform, session, mainWindow});
     open();
     // A run cancelled at the first question counts the file operations before it.
     faulty.failOperation(0);

@@ -39,7 +39,7 @@ Measured logInDialog() {
     Session session{install.dir()};
     FakeMainWindow mainWindow;
     QWidget splash;
-    startUpPassForm gate(fake.platform, session, mainWindow, splash);
+    startUpPassForm gate(DialogContext{fake.platform, session, mainWindow}, splash);
     gate.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&gate));
     // Nothing in its bar but the title and the close box.

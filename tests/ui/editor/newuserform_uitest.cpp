@@ -18,7 +18,7 @@ class NewUserFormTest : public EditorTest {
         install.write(InstallFile::CanChange, crlf({"ann"}));
         install.write(InstallFile::MustChange, "");
         install.write(InstallFile::Repair, "");
-        form = std::make_unique<newUserForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<newUserForm>(DialogContext{fake.platform, session, mainWindow});
     }
 
     // As the main window's New command does it.

@@ -23,7 +23,7 @@ class UserOpsFormTest : public EditorTest {
         install.write(InstallFile::CanChange, crlf({"bob", "bobby"}));
         install.write(InstallFile::MustChange, crlf({"bobby"}));
         install.write(InstallFile::Repair, crlf({"bob"}));
-        form = std::make_unique<userOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<userOpsForm>(DialogContext{fake.platform, session, mainWindow});
     }
 
     // As the main window's Open command does it.

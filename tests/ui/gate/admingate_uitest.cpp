@@ -124,9 +124,10 @@ class GateTest : public ::testing::Test {
     void open(Gate kind) { open(kind, fake.platform); }
     void open(Gate kind, Platform& platform) {
         if (kind == Gate::StartUp) {
-            gate = std::make_unique<startUpPassForm>(platform, session, mainWindow, splash);
+            gate = std::make_unique<startUpPassForm>(DialogContext{platform, session, mainWindow},
+                                                     splash);
         } else {
-            gate = std::make_unique<frmALock>(platform, session, mainWindow);
+            gate = std::make_unique<frmALock>(DialogContext{platform, session, mainWindow});
         }
     }
     // Shows the dialog and lets its queued activation run.

@@ -60,7 +60,8 @@ class LogsFormTest : public ::testing::Test {
     FakePlatform fake;
     Session session{install.dir()};
     FakeMainWindow mainWindow;
-    std::unique_ptr<logsForm> form = std::make_unique<logsForm>(fake.platform, session, mainWindow);
+    std::unique_ptr<logsForm> form =
+        std::make_unique<logsForm>(DialogContext{fake.platform, session, mainWindow});
 };
 
 TEST_F(LogsFormTest, ControlsCaptionsAndPlacesAreTheDesignedOnes) {
@@ -165,7 +166,7 @@ TEST_F(LogsFormTest, ClearCreatesAMissingLogAndAMissingLogsDirectory) {
 TEST_F(LogsFormTest, ALogThatCannotBeWrittenIsNamedAndNotReportedCleared) {
     FaultyFileSystem faulty;
     Platform platform = fake.withFiles(faulty);
-    form = std::make_unique<logsForm>(platform, session, mainWindow);
+    form = std::make_unique<logsForm>(DialogContext{platform, session, mainWindow});
     open();
     // A clear that succeeds, to count its file operations.
     faulty.failOperation(0);

@@ -21,7 +21,7 @@ class ProgOpsFormTest : public EditorTest {
         install.write(InstallFile::Welcome, "Hello, world\r\n");
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
         install.write(InstallFile::AdminLog, "");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
     }
 
     // As the main window's Preferences command does it.
@@ -123,7 +123,7 @@ TEST_F(ProgOpsFormTest, LoadShowsWhatEachFileSays) {
         install.write(InstallFile::LockerEnabled, c.boot);
         install.write(InstallFile::Welcome, c.welcome);
         install.write(InstallFile::ConfirmDelete, c.remove);
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         open();
         expectShown(c.message, c.locker, c.ask, c.confirm);
     }
@@ -151,7 +151,7 @@ TEST_F(ProgOpsFormTest, SaveByButtonOrEnterWritesTheFourFilesAndTwoLogLines) {
     for (const bool byEnter : {false, true}) {
         SCOPED_TRACE(byEnter ? "Enter" : "Save");
         install.write(InstallFile::AdminLog, "");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         const int returnsBefore = mainWindow.returns;
         open();
         type(*form, "welcomeMsg", QStringLiteral("Welcome, \"user\""), true);
@@ -195,7 +195,7 @@ TEST_F(ProgOpsFormTest, EnterRightAfterAnAccessKeySavesTheNewState) {
         install.write(InstallFile::LockerEnabled, "0\r\n");
         install.write(InstallFile::AskForPassword, " 1 \r\n");
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(QApplication::focusWidget(), c.accessKey, Qt::AltModifier);
@@ -263,7 +263,7 @@ TEST_F(ProgOpsFormTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
         SCOPED_TRACE(openedPath(c.file));
         install.write(InstallFile::Welcome, "Hello, world\r\n");
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         session.confirmOnDelete = "1";
         makeReadOnly(c.file);
         open();

@@ -1,11 +1,13 @@
-#include "ui/prefs/prefslayout.h"
+#include "ui/common/controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-namespace dw::prefslayout {
+#include "ui/common/twips.h"
+
+namespace dw {
 namespace {
 
 template <typename Control>
@@ -33,11 +35,12 @@ QCheckBox* checkBox(QWidget& parent, const char* objectName, const QString& capt
     return box;
 }
 
-QPushButton* button(QWidget& parent, const char* objectName, const QString& caption,
-                    const QRect& twips) {
-    auto* pushButton = place(new QPushButton(caption, &parent), objectName, twips);
-    pushButton->setAutoDefault(false);
-    return pushButton;
+QPushButton* buttonAt(QWidget& parent, const char* objectName, const QString& caption,
+                      const QRect& twips, const QString& toolTip) {
+    auto* button = place(new QPushButton(caption, &parent), objectName, twips);
+    button->setAutoDefault(false);
+    if (!toolTip.isEmpty()) button->setToolTip(toolTip);
+    return button;
 }
 
-}  // namespace dw::prefslayout
+}  // namespace dw
