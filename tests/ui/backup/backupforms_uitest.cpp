@@ -23,6 +23,7 @@
 #include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/wayouttestkit.h"
 #include "ui/backup/backupForm.h"
 #include "ui/backup/restoreForm.h"
 #include "ui/platform/qtext1252.h"
@@ -430,23 +431,25 @@ TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {
     const std::function<std::unique_ptr<DriveCopyDialog>()> openers[] = {
         [this] { return open<backupForm>(); }, [this] { return open<restoreForm>(); }};
     for (const auto& openDialog : openers) {
-        for (const bool closeBox : {false, true}) {
-            auto dialog = openDialog();
-            SCOPED_TRACE(dialog->objectName().toStdString() + (closeBox ? " close box" : " Esc"));
-            ASSERT_FALSE(mainWindow.isEnabled());
-            if (closeBox) {
-                dialog->close();
-            } else {
-                QTest::keyClick(driveList(*dialog), Qt::Key_Escape);
-            }
-            EXPECT_FALSE(dialog->isVisible());
-            EXPECT_TRUE(mainWindow.isEnabled());
-            EXPECT_EQ(snapshot(), before);
-            for (InstallFile file : kBackupSet) {
-                EXPECT_EQ(diskHolder.read("usb/" + std::string(diskFileName(file))),
-                          contentOf(file, "disk"));
-            }
-        }
+        std::unique_ptr<DriveCopyDialog> dialog;
+        expectEveryWayOutReturns(
+            mainWindow,
+            [&] {
+                dialog = openDialog();
+                return dialog.get();
+            },
+            {
+                {"Esc", [&] { QTest::keyClick(driveList(*dialog), Qt::Key_Escape); }},
+                {"close box", [&] { dialog->close(); }},
+            },
+            [&] {
+                SCOPED_TRACE(dialog->objectName().toStdString());
+                EXPECT_EQ(snapshot(), before);
+                for (InstallFile file : kBackupSet) {
+                    EXPECT_EQ(diskHolder.read("usb/" + std::string(diskFileName(file))),
+                              contentOf(file, "disk"));
+                }
+            });
     }
     EXPECT_EQ(mainWindow.returns, 4);
 }

@@ -17,6 +17,7 @@
 #include "support/dialogtestkit.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/wayouttestkit.h"
 #include "ui/platform/qtext1252.h"
 
 namespace dw::test {
@@ -276,19 +277,20 @@ TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
 }
 
 TEST_F(FrmCheckDBTest, CloseEscAndTheCloseBoxReturnToTheMainWindow) {
-    const std::function<void()> ways[] = {
-        [this] { click(*form, "command3d1"); },
-        [this] { QTest::keyClick(control<QPushButton>(*form, "startCheck"), Qt::Key_Escape); },
-        [this] { form->close(); },
-    };
-    int returns = 0;
-    for (const auto& closeTheDialog : ways) {
-        open();
-        closeTheDialog();
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(mainWindow.isEnabled());
-        EXPECT_EQ(mainWindow.returns, ++returns);
-    }
+    expectEveryWayOutReturns(mainWindow,
+                             [this] {
+                                 open();
+                                 return form.get();
+                             },
+                             {
+                                 {"Close", [this] { click(*form, "command3d1"); }},
+                                 {"Esc",
+                                  [this] {
+                                      QTest::keyClick(control<QPushButton>(*form, "startCheck"),
+                                                      Qt::Key_Escape);
+                                  }},
+                                 {"close box", [this] { form->close(); }},
+                             });
     EXPECT_TRUE(fake.messages.shown().empty());
 }
 

@@ -17,6 +17,7 @@
 #include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/tempinstall.h"
+#include "ui/editor/editorrows.h"
 #include "ui/platform/qtext1252.h"
 
 namespace dw::test {

@@ -14,6 +14,7 @@
 #include "support/dialogtestkit.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/wayouttestkit.h"
 #include "ui/platform/qtext1252.h"
 
 namespace dw::test {
@@ -230,20 +231,22 @@ TEST_F(LogsFormTest, TheMessageNamesTheCommandThisMachineTriedNotTheProductsOwn)
 }
 
 TEST_F(LogsFormTest, CloseEnterAndEscReturnToTheMainWindowAndTheCloseBoxToo) {
-    const std::function<void()> ways[] = {
-        [this] { click(*form, "close"); },
-        [this] { QTest::keyClick(control<QPushButton>(*form, "viewAdmin"), Qt::Key_Return); },
-        [this] { QTest::keyClick(control<QPushButton>(*form, "clearError"), Qt::Key_Escape); },
-        [this] { form->close(); },
-    };
-    int returns = 0;
-    for (const auto& closeTheDialog : ways) {
-        open();
-        closeTheDialog();
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(mainWindow.isEnabled());
-        EXPECT_EQ(mainWindow.returns, ++returns);
-    }
+    expectEveryWayOutReturns(
+        mainWindow,
+        [this] {
+            open();
+            return form.get();
+        },
+        {
+            {"Close", [this] { click(*form, "close"); }},
+            {"Enter on View",
+             [this] { QTest::keyClick(control<QPushButton>(*form, "viewAdmin"), Qt::Key_Return); }},
+            {"Esc on Clear",
+             [this] {
+                 QTest::keyClick(control<QPushButton>(*form, "clearError"), Qt::Key_Escape);
+             }},
+            {"close box", [this] { form->close(); }},
+        });
     // Enter on a focused View closed the dialog instead of starting the editor.
     EXPECT_TRUE(fake.launcher.started.empty());
     for (InstallFile log : kLogs) EXPECT_EQ(install.read(log), earlierContent(log));

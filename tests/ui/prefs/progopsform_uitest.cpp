@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/wayouttestkit.h"
 #include "ui/editor/editortestkit.h"
 #include "ui/prefs/progOpsForm.h"
 
@@ -206,25 +207,26 @@ TEST_F(ProgOpsFormTest, EnterRightAfterAnAccessKeySavesTheNewState) {
 }
 
 TEST_F(ProgOpsFormTest, CancelEscAndTheCloseBoxWriteNothing) {
-    const std::pair<const char*, std::function<void(progOpsForm&)>> ways[] = {
-        {"Cancel", [](progOpsForm& f) { click(f, "cancelButton"); }},
-        {"Esc", [](progOpsForm& f) { QTest::keyClick(textBox(f, "welcomeMsg"), Qt::Key_Escape); }},
-        {"close box", [](progOpsForm& f) { f.close(); }},
-    };
-    int returns = 0;
-    for (const auto& [label, leave] : ways) {
-        SCOPED_TRACE(label);
-        const auto before = snapshot();
-        session.confirmOnDelete = "1";
-        open();
-        type(*form, "welcomeMsg", QStringLiteral("changed"), true);
-        toggle(*form, "enableDoorwarden");
-        toggle(*form, "confirmDel");
-        leave(*form);
-        expectReturned(++returns);
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(session.confirmOnDelete, "1");
-    }
+    const auto before = snapshot();
+    expectEveryWayOutReturns(
+        mainWindow,
+        [this] {
+            session.confirmOnDelete = "1";
+            open();
+            type(*form, "welcomeMsg", QStringLiteral("changed"), true);
+            toggle(*form, "enableDoorwarden");
+            toggle(*form, "confirmDel");
+            return form.get();
+        },
+        {
+            {"Cancel", [this] { click(*form, "cancelButton"); }},
+            {"Esc", [this] { QTest::keyClick(textBox(*form, "welcomeMsg"), Qt::Key_Escape); }},
+            {"close box", [this] { form->close(); }},
+        },
+        [&] {
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(session.confirmOnDelete, "1");
+        });
 }
 
 // Save keeps the dialog loaded: the next showing shows what was saved, not the files, which are
