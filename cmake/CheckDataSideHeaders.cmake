@@ -1,13 +1,18 @@
-# Fails when a source file of a data-side folder includes a Qt header, or a header of the
-# window side (ui/, app/) that would bring Qt in. The data side must build and run without Qt:
-# the command line links it alone.
+# Fails when a source file of a data-side folder includes a Qt header, or a header of a folder
+# it must not reach: the window side (ui/, app/), which would bring Qt in, or a folder of a
+# higher layer. The data side must build and run without Qt: the command line links it alone.
 #
-#   cmake -DSOURCE_DIR=<src> -DFOLDERS=platform,userdb,... -P CheckDataSideHeaders.cmake
+#   cmake -DSOURCE_DIR=<src> -DFOLDERS=platform,userdb,... [-DFORBIDDEN=ui,app,...]
+#         -P CheckDataSideHeaders.cmake
 if(NOT DEFINED SOURCE_DIR OR NOT DEFINED FOLDERS)
     message(FATAL_ERROR "Usage: cmake -DSOURCE_DIR=<dir> -DFOLDERS=<a,b,...> -P ${CMAKE_SCRIPT_MODE_FILE}")
 endif()
 
 string(REPLACE "," ";" folders "${FOLDERS}")
+if(NOT DEFINED FORBIDDEN)
+    set(FORBIDDEN "ui,app")
+endif()
+string(REPLACE "," "|" forbidden "${FORBIDDEN}")
 set(offences 0)
 set(checked 0)
 foreach(folder IN LISTS folders)
@@ -22,8 +27,8 @@ foreach(folder IN LISTS folders)
             if(line MATCHES "include[ \t]*<Q[A-Za-z0-9_]*(/[^>]*)?>")
                 message("${source} includes a Qt header: ${line}")
                 math(EXPR offences "${offences} + 1")
-            elseif(line MATCHES "include[ \t]*\"(ui|app)/")
-                message("${source} includes a window-side header: ${line}")
+            elseif(line MATCHES "include[ \t]*\"(${forbidden})/")
+                message("${source} includes a header of ${CMAKE_MATCH_1}/: ${line}")
                 math(EXPR offences "${offences} + 1")
             endif()
         endforeach()
@@ -34,6 +39,6 @@ if(checked EQUAL 0)
     message(FATAL_ERROR "No source file found under ${FOLDERS}")
 endif()
 if(offences GREATER 0)
-    message(FATAL_ERROR "${offences} data-side include(s) of Qt or of the windows")
+    message(FATAL_ERROR "${offences} include(s) of Qt or of a folder above")
 endif()
 message(STATUS "${checked} data-side files include no Qt header")

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "core/prefsettings.h"
 #include "platform/text1252.h"
-#include "prefs/prefsettings.h"
 
 namespace dw::cli {
 namespace {

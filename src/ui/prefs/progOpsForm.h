@@ -7,8 +7,8 @@
 // reading the files again. Cancel, Esc and the close box unload it: the next showing reads the
 // files afresh. The main window disables itself before it shows the dialog.
 
+#include "core/prefsettings.h"
 #include "platform/session.h"
-#include "prefs/prefsettings.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
 #include "ui/platform/platform.h"

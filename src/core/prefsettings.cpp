@@ -1,4 +1,4 @@
-#include "prefs/prefsettings.h"
+#include "core/prefsettings.h"
 
 #include "logs/messages.h"
 #include "platform/textfile.h"

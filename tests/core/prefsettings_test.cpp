@@ -1,4 +1,4 @@
-#include "prefs/prefsettings.h"
+#include "core/prefsettings.h"
 
 #include <gtest/gtest.h>
 

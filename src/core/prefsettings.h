@@ -43,9 +43,6 @@ struct LoadedPrefs {
 enum class BootRepair { Allowed, Never };
 LoadedPrefs LoadPreferences(Preferences& prefs, BootRepair repair = BootRepair::Allowed);
 
-// The most characters a welcome message may have.
-inline constexpr std::size_t kMaxWelcomeLength = 80;
-
 // Why `settings` cannot be saved, if it cannot: the welcome message breaks a rule of
 // fieldrules.h (too long, a control character). A message stored longer by another program is
 // refused too, whichever preference a Save changes.
