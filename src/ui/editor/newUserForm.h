@@ -7,7 +7,7 @@
 // put back exactly as a newly created one (initial check states, empty boxes, centred), and the
 // object itself stays, so the main window can keep holding the one instance it made.
 //
-// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// The main window disables itself before it shows the dialog. It is reached through the context,
 // never as `parent`: a disabled parent would disable this window too.
 
 #include "platform/session.h"

@@ -7,7 +7,7 @@
 // does not match the other. Cancel, Esc and the close box leave without writing anything; the
 // object stays for the next opening, which reloads every box.
 //
-// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// The main window disables itself before it shows the dialog. It is reached through the context,
 // never as `parent`: a disabled parent would disable this window too.
 
 #include <string>

@@ -1,16 +1,12 @@
 #pragma once
 // What the New User and User Options dialogs have in common: the two frames with their boxes,
-// the layout in twips, the keys the dialog sees before its controls, the way back to the main
-// window, and the tests a name or a password must pass before it reaches the files.
+// the layout in twips, and the tests a name or a password must pass before it reaches the files.
+// The way back to the main window and the failure messages are the dialog context's.
 
 #include <QRect>
 #include <QString>
 #include <string>
 
-#include "platform/session.h"
-#include "status/failuretext.h"
-#include "status/status.h"
-#include "ui/common/mainwindowlink.h"
 #include "ui/platform/platform.h"
 #include "userdb/adduser.h"
 #include "userdb/fieldrules.h"
