@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "bench/scratchinstall.h"
-#include "platform/platform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
 #include "ui/main/Main.h"
+#include "ui/platform/platform.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/userfiles.h"
 
 namespace dw::bench {

@@ -8,8 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/platform.h"
-#include "platform/session.h"
+#include "ui/common/dialogcontext.h"
 #include "ui/common/dialogopener.h"
 #include "ui/common/mainwindowlink.h"
 
@@ -49,8 +48,8 @@ class DialogRegistry : public DialogOpener {
     std::map<DialogId, Entry> entries_;
 };
 
-// Registers every dialog of the program: one line per dialog.
-void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Session& session,
-                            MainWindowLink& mainWindow);
+// Registers every dialog of the program: one line per dialog. Each dialog is made from
+// `context`, which must outlive the registry.
+void registerProgramDialogs(DialogRegistry& registry, const DialogContext& context);
 
 }  // namespace dw

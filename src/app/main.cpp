@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "app/programwindows.h"
-#include "platform/qtext1252.h"
-#include "platform/qtplatform.h"
 #include "platform/session.h"
 #include "platform/singleinstance.h"
+#include "status/failuretext.h"
+#include "ui/platform/qtext1252.h"
+#include "ui/platform/qtplatform.h"
 #include "ui/viewer/textviewer.h"
 #include "version.h"
 
@@ -83,8 +84,9 @@ int main(int argc, char** argv) {
     dw::DirectoryLockSingleInstance singleInstance(session.installDir.resolve(kDataDirectory),
                                                    session.installDir.root());
     if (singleInstance.state() == dw::DirectoryLockSingleInstance::State::Unavailable) {
-        messages.warn(
-            dw::fromCp1252(dw::cannotLockText(session.installDir.display(kDataDirectoryShown))));
+        messages.warn(dw::fromCp1252(dw::failureText(
+            dw::PlaceFailure::CannotLock, session.installDir.display(kDataDirectoryShown),
+            dw::Consequence::ProgramEnds)));
         return 1;
     }
     dw::RealFileSystem files;

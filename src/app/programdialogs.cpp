@@ -17,10 +17,8 @@ namespace {
 // The dialogs are windows of their own, never children of the main window: a child would be
 // disabled along with it.
 template <typename Dialog>
-DialogRegistry::Factory make(Platform& platform, Session& session, MainWindowLink& mainWindow) {
-    return [&platform, &session, &mainWindow] {
-        return std::make_unique<Dialog>(platform, session, mainWindow);
-    };
+DialogRegistry::Factory make(const DialogContext& context) {
+    return [&context] { return std::make_unique<Dialog>(context); };
 }
 
 void takeUserName(QWidget& dialog, const QString& name) {
@@ -29,24 +27,20 @@ void takeUserName(QWidget& dialog, const QString& name) {
 
 }  // namespace
 
-void registerProgramDialogs(DialogRegistry& registry, Platform& platform, Session& session,
-                            MainWindowLink& mainWindow) {
+void registerProgramDialogs(DialogRegistry& registry, const DialogContext& context) {
     using Opening = DialogRegistry::Opening;
-    auto& p = platform;
-    auto& s = session;
-    auto& m = mainWindow;
-    registry.add(DialogId::NewUser, Opening::DisableMainFirst, make<newUserForm>(p, s, m),
-                 takeUserName);
-    registry.add(DialogId::UserOptions, Opening::DisableMainFirst, make<userOpsForm>(p, s, m));
+    const DialogContext& c = context;
+    registry.add(DialogId::NewUser, Opening::DisableMainFirst, make<newUserForm>(c), takeUserName);
+    registry.add(DialogId::UserOptions, Opening::DisableMainFirst, make<userOpsForm>(c));
     // The lock dialog hides the main window itself.
-    registry.add(DialogId::Lock, Opening::DialogDecides, make<frmALock>(p, s, m));
-    registry.add(DialogId::Preferences, Opening::DisableMainFirst, make<progOpsForm>(p, s, m));
-    registry.add(DialogId::About, Opening::DisableMainAfter, make<about>(p, s, m));
-    registry.add(DialogId::Logs, Opening::DisableMainAfter, make<logsForm>(p, s, m));
-    registry.add(DialogId::CheckDatabase, Opening::DisableMainFirst, make<frmCheckDB>(p, s, m));
+    registry.add(DialogId::Lock, Opening::DialogDecides, make<frmALock>(c));
+    registry.add(DialogId::Preferences, Opening::DisableMainFirst, make<progOpsForm>(c));
+    registry.add(DialogId::About, Opening::DisableMainAfter, make<about>(c));
+    registry.add(DialogId::Logs, Opening::DisableMainAfter, make<logsForm>(c));
+    registry.add(DialogId::CheckDatabase, Opening::DisableMainFirst, make<frmCheckDB>(c));
     // Backup and Restore disable the main window themselves when they load.
-    registry.add(DialogId::Backup, Opening::DialogDecides, make<backupForm>(p, s, m));
-    registry.add(DialogId::Restore, Opening::DialogDecides, make<restoreForm>(p, s, m));
+    registry.add(DialogId::Backup, Opening::DialogDecides, make<backupForm>(c));
+    registry.add(DialogId::Restore, Opening::DialogDecides, make<restoreForm>(c));
 }
 
 }  // namespace dw

@@ -4,10 +4,11 @@ namespace dw {
 
 ProgramWindows::ProgramWindows(Platform& platform, Session& session)
     : main_(platform, session),
+      dialogContext_(platform, session, main_),
       splash_(platform, session),
-      logIn_(platform, session, main_, splash_),
+      logIn_(dialogContext_, splash_),
       dialogs_(main_) {
-    registerProgramDialogs(dialogs_, platform, session, main_);
+    registerProgramDialogs(dialogs_, dialogContext_);
     main_.setDialogOpener(dialogs_);
     main_.hide();
     splash_.setMainWindow(&main_);

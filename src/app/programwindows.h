@@ -7,10 +7,10 @@
 
 #include "app/dialogregistry.h"
 #include "app/startup.h"
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/gate/startUpPassForm.h"
 #include "ui/main/Main.h"
+#include "ui/platform/platform.h"
 
 namespace dw {
 
@@ -30,6 +30,8 @@ class ProgramWindows {
   private:
     // The main window exists first: the log-in dialog hides it, and "Continue" shows it.
     Main main_;
+    // What every dialog is made from; it lives as long as the dialogs.
+    DialogContext dialogContext_;
     startup splash_;
     startUpPassForm logIn_;
     // Declared last: the dialogs go before the main window they return to.

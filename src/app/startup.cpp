@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/startupsequence.h"
+#include "core/startupsequence.h"
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "ui/common/centring.h"
 #include "ui/common/designfonts.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/recovery.h"
 
 // Resources compiled into a static library are registered by hand, outside any namespace.

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "platform/session.h"
+#include "ui/platform/platform.h"
 
 class QCloseEvent;
 class QPushButton;

@@ -4,8 +4,8 @@
 #include <new>
 #include <optional>
 
-#include "app/startupsequence.h"
 #include "cli/commands.h"
+#include "core/startupsequence.h"
 #include "platform/installation.h"
 #include "platform/text1252.h"
 #include "userdb/recovery.h"
@@ -65,7 +65,8 @@ int runChange(const Command& command, Context& context) {
     const std::unique_ptr<SingleInstance> lock = context.env.lockInstallation(context.dir);
     if (!lock) {
         // Changes are not made unguarded, as the program itself does not run unguarded.
-        context.complain(cannotLockText(dataDirectoryShown(context.dir)));
+        context.complain(failureText(PlaceFailure::CannotLock, dataDirectoryShown(context.dir),
+                                     Consequence::ProgramEnds));
         return kExitInUse;
     }
     if (lock->anotherCopyRunning()) {

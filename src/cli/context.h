@@ -4,18 +4,22 @@
 #include <string_view>
 
 #include "cli/cli.h"
-#include "logs/eventlogs.h"
-#include "userdb/failuretext.h"
-#include "userdb/status.h"
+#include "core/installation.h"
+#include "status/failuretext.h"
+#include "status/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw::cli {
 
-struct Context {
+// The installation's files (database, logs, prefs) as the windows hold them, with the streams.
+struct Context : Installation {
+    Context(Environment& environment, const InstallDir& installDir)
+        : Installation(environment.files, installDir, environment.clock),
+          env(environment),
+          dir(installDir) {}
+
     Environment& env;
     const InstallDir& dir;
-    UserDatabase database{env.files, dir};
-    EventLogs logs{env.files, dir, env.clock};
 
     // Windows-1252 text to standard output / standard error as UTF-8, with a line end.
     void print(std::string_view text1252) const;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "core/prefsettings.h"
 #include "platform/text1252.h"
-#include "prefs/prefsettings.h"
 
 namespace dw::cli {
 namespace {
@@ -92,7 +92,7 @@ std::optional<std::string> applySetting(PrefSettings& settings, const std::strin
 }
 
 int runPrefs(Context& context, const std::vector<std::string>& assignments) {
-    Preferences prefs(context.env.files, context.dir);
+    Preferences& prefs = context.prefs;
     const bool showing = assignments.empty();
     const LoadedPrefs loaded =
         LoadPreferences(prefs, showing ? BootRepair::Never : BootRepair::Allowed);

@@ -124,29 +124,28 @@ int addUser(Context& context, const AddOptions& options) {
 // it. A name that is not a user is reported and the others go on; a deletion that fails stops.
 int deleteUsers(Context& context, const std::vector<std::string>& arguments) {
     int exitStatus = kExitSuccess;
-    bool logMissed = false;
     // An unreadable list of users is named, not taken for a list without the user.
     if (!context.database.readLines(UserFile::Names)) {
         context.complain(Status::failure(InstallFile::UserNames, FileOperation::Read),
                          Consequence::NothingChanged);
         return kExitFileFailed;
     }
-    for (const std::string& argument : arguments) {
-        const std::optional<std::string> entry = listedEntry(context, argument);
-        if (!entry) {
-            context.env.err << "doorwarden: '" << argument << "' is not a user.\n";
-            exitStatus = kExitNoSuchUser;
-            continue;
-        }
-        const Status status =
-            DeleteUser(context.database, context.logs, *entry, RepairEntry::Remove);
-        if (!status.ok()) {
-            context.complain(status, Consequence::DeletionStopped);
-            return kExitFileFailed;
-        }
-        logMissed = logMissed || !status.logWritten();
+    const DeletionRun run =
+        DeleteUsers(context.database, context.logs, arguments, [&](std::size_t, std::string& name) {
+            const std::optional<std::string> entry = listedEntry(context, name);
+            if (!entry) {
+                context.env.err << "doorwarden: '" << name << "' is not a user.\n";
+                exitStatus = kExitNoSuchUser;
+                return NextDeletion::Skip;
+            }
+            name = *entry;
+            return NextDeletion::Delete;
+        });
+    if (!run.ok()) {
+        context.complain(run.status, Consequence::DeletionStopped);
+        return kExitFileFailed;
     }
-    if (logMissed) context.complain(logFailureText(context.dir, FileNaming::RealPath));
+    if (run.logMissed) context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return exitStatus;
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "logs/eventlogs.h"
+#include "status/status.h"
 #include "userdb/checkdatabase.h"
 #include "userdb/fieldrules.h"
-#include "userdb/status.h"
 #include "userdb/userfiles.h"
 #include "userdb/userrights.h"
 

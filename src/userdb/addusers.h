@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "logs/eventlogs.h"
+#include "status/status.h"
 #include "userdb/adduser.h"
 #include "userdb/checkdatabase.h"
-#include "userdb/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

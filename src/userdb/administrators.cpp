@@ -1,5 +1,7 @@
 #include "userdb/administrators.h"
 
+#include <istream>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/text1252.h"
@@ -40,6 +42,42 @@ long long countAdministrators(const UserDatabase& database, std::string_view use
     if (!lines) return 0;
     std::erase_if(*lines, [](const std::string& line) { return line.empty(); });
     return static_cast<long long>(administratorsWhoAreUsers(*lines, userNamesContent).size());
+}
+
+namespace {
+
+std::vector<std::string> nonEmptyFields(std::istream& in) {
+    FieldReader fields(in);
+    std::vector<std::string> listed;
+    std::string field;
+    while (fields.next(field)) {
+        if (!field.empty()) listed.push_back(field);
+    }
+    return listed;
+}
+
+}  // namespace
+
+AdministratorNames ReadAdministratorNames(UserDatabase& database) {
+    AdministratorNames read;
+    const Path file = database.pathOf(UserFile::Admins);
+    std::unique_ptr<std::istream> in = database.files().openRead(file);
+    if (!in) {
+        read.repairTried = true;
+        read.status = database.createIfMissing(UserFile::Admins);
+        if (!read.status.ok()) return read;
+        in = database.files().openRead(file);
+        if (!in) {
+            // Created but still unreadable: trying again would never end.
+            read.status = Status::failure(InstallFile::Admins, FileOperation::Read);
+            return read;
+        }
+    }
+    std::vector<std::string> listed = nonEmptyFields(*in);
+    in.reset();
+    // A name left in aprefs.ini without its user is nobody to log in as.
+    read.names = administratorsWhoAreUsers(database, listed);
+    return read;
 }
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "status/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -23,5 +24,18 @@ std::vector<std::string> administratorsWhoAreUsers(const UserDatabase& database,
 // How many lines of aprefs.ini name a user of `userNamesContent`; a missing or unreadable
 // aprefs.ini counts no one.
 long long countAdministrators(const UserDatabase& database, std::string_view userNamesContent);
+
+// The names the log-in offers, and the repair the reading made on the way.
+struct [[nodiscard]] AdministratorNames {
+    // The fields of aprefs.ini (comma-separated, quotes removed) that name a user, in file order.
+    std::vector<std::string> names;
+    // aprefs.ini could not be opened at first; the repair created it empty when missing.
+    bool repairTried = false;
+    // The repair failed, or the file still could not be read after it: the log-in cannot go on.
+    Status status = Status::success();
+};
+
+// Reads aprefs.ini as the log-in offers it; a missing one is created empty and read again, once.
+AdministratorNames ReadAdministratorNames(UserDatabase& database);
 
 }  // namespace dw

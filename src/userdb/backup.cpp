@@ -7,7 +7,7 @@
 #include "platform/installfiles.h"
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
-#include "userdb/failuretext.h"
+#include "status/failuretext.h"
 #include "userdb/userchange.h"
 
 namespace dw {
@@ -113,16 +113,10 @@ std::string restoreFailureText(const TransferResult& result, const InstallDir& d
 std::string backupFailureText(const TransferResult& result, const InstallDir& dir,
                               const BackupDisk& disk) {
     if (result.folderMissing) {
-        return "The folder " + disk.text + " does not exist.  The backup was not completed.";
+        return failureText(PlaceFailure::FolderMissing, disk.text, Consequence::BackupStopped);
     }
-    const InstallFile file = result.status.file();
-    std::string text = "The file " + dir.display(result.status.failedFile()) + " ";
-    text += failureVerb(result.status.operation());
-    text +=
-        result.status.operation() == FileOperation::Read ? ", so it was not copied to " : " to ";
-    text += disk.display(file);
-    text += ".  The backup was not completed.";
-    return text;
+    return failureText(result.status, dir, Consequence::BackupStopped,
+                       disk.display(result.status.file()));
 }
 
 }  // namespace dw

@@ -9,7 +9,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
-#include "userdb/status.h"
+#include "status/status.h"
 
 namespace dw {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "logs/eventlogs.h"
+#include "status/status.h"
 #include "userdb/orphanentries.h"
-#include "userdb/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

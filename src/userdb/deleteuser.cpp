@@ -51,4 +51,25 @@ Status DeleteUser(UserDatabase& db, EventLogs& logs, std::string_view name, Repa
     return change.finish(logs);
 }
 
+// Everything of each user goes, its repair line included; the data directory is flushed once per
+// user, for all seven of its files.
+DeletionRun DeleteUsers(UserDatabase& db, EventLogs& logs, const std::vector<std::string>& names,
+                        const BeforeDeletion& beforeEach) {
+    DeletionRun run;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        std::string name = names[index];
+        const NextDeletion next = beforeEach ? beforeEach(index, name) : NextDeletion::Delete;
+        if (next == NextDeletion::Stop) break;
+        if (next == NextDeletion::Skip) continue;
+        const Status status = DeleteUser(db, logs, name, RepairEntry::Remove);
+        if (!status.ok()) {
+            run.status = status;
+            break;
+        }
+        ++run.deleted;
+        run.logMissed = run.logMissed || !status.logWritten();
+    }
+    return run;
+}
+
 }  // namespace dw

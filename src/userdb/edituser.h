@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "logs/eventlogs.h"
-#include "userdb/status.h"
+#include "status/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

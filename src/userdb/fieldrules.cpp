@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/text1252.h"
-#include "prefs/prefsettings.h"
 #include "userdb/adduser.h"
 #include "userdb/checkdatabase.h"
 #include "userdb/userfiles.h"

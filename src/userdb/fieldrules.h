@@ -24,6 +24,9 @@ enum class FieldRefusal {
     NotWindows1252,    // a character the files' code page cannot hold
 };
 
+// The most characters a welcome message may have.
+inline constexpr std::size_t kMaxWelcomeLength = 80;
+
 // The most characters each field may hold.
 std::size_t maxLength(Field field);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logs/eventlogs.h"
-#include "userdb/status.h"
+#include "status/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

@@ -15,8 +15,8 @@
 
 #include "logs/eventlogs.h"
 #include "platform/changelock.h"
+#include "status/status.h"
 #include "userdb/changejournal.h"
-#include "userdb/status.h"
 #include "userdb/userfiles.h"
 
 namespace dw {

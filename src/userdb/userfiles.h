@@ -10,8 +10,8 @@
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
 #include "platform/installfiles.h"
+#include "status/status.h"
 #include "userdb/saferewrite.h"
-#include "userdb/status.h"
 
 namespace dw {
 

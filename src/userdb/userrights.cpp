@@ -137,4 +137,23 @@ Rights RightsIndex::rightsOf(std::string_view name) const {
     return Rights{listed(0), !listed(1), listed(2), listed(3), listed(4)};
 }
 
+LoadedUser LoadUser(const UserDatabase& database, std::string_view name) {
+    LoadedUser user;
+    const std::optional<std::vector<std::string>> names = database.readLines(UserFile::Names);
+    if (!names) {
+        user.status = Status::failure(InstallFile::UserNames, FileOperation::Read);
+        return user;
+    }
+    user.found = std::any_of(names->begin(), names->end(), [name](const std::string& line) {
+        return lineMatchesName(line, name);
+    });
+    if (!user.found) return user;
+    user.rights.administrator = database.containsName(UserFile::Admins, name);
+    user.rights.mayLogIn = !database.containsName(UserFile::Disabled, name);
+    user.rights.mayChangePassword = database.containsName(UserFile::CanChange, name);
+    user.rights.mustChangePassword = database.containsName(UserFile::MustChange, name);
+    user.rights.repairAccount = database.containsName(UserFile::Repair, name);
+    return user;
+}
+
 }  // namespace dw

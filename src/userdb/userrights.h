@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logs/eventlogs.h"
-#include "userdb/status.h"
+#include "status/status.h"
 #include "userdb/userchange.h"
 #include "userdb/userfiles.h"
 
@@ -73,5 +73,19 @@ class RightsIndex {
   private:
     std::array<std::unordered_set<std::string>, 5> listed_;  // upper-cased, in flagSettings order
 };
+
+// One user as the User Options dialog opens it.
+struct [[nodiscard]] LoadedUser {
+    // Failure: usernams.ini could not be read, and nothing else was.
+    Status status = Status::success();
+    // Whether some line of usernams.ini is the user (whole-line rule).
+    bool found = false;
+    // The user's rights as the five flag files hold them; meaningful only when found.
+    Rights rights;
+};
+
+// Reads usernams.ini and, when it lists `name`, the five flag files. A flag file that is missing
+// or cannot be read lists nobody.
+LoadedUser LoadUser(const UserDatabase& database, std::string_view name);
 
 }  // namespace dw

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/recovery.h"
 
 namespace dw {

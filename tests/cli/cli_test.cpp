@@ -519,9 +519,10 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
     unguarded.lockUnavailable = true;
     const CliRun result = unguarded.run({"delete", "ann"});
     EXPECT_EQ(result.status, 4);
-    EXPECT_EQ(
-        result.err,
-        "doorwarden: " + cannotLockText(cli::dataDirectoryShown(unguarded.install.dir())) + "\n");
+    EXPECT_EQ(result.err, "doorwarden: The directory " +
+                              cli::dataDirectoryShown(unguarded.install.dir()) +
+                              " cannot be locked, so the program cannot make sure that only one "
+                              "copy is open.  Doorwarden will now exit.\n");
     EXPECT_EQ(unguarded.install.read(InstallFile::UserNames), crlf({"ann", "Bob"}));
 }
 

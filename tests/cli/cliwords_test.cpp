@@ -11,7 +11,7 @@
 #include "cli/clifixture.h"
 #include "logs/messages.h"
 #include "platform/text1252.h"
-#include "userdb/failuretext.h"
+#include "status/failuretext.h"
 
 namespace dw {
 namespace {

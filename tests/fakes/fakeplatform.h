@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "ui/platform/platform.h"
 
 namespace dw::test {
 

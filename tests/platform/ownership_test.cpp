@@ -10,10 +10,10 @@
 #include <fstream>
 #include <functional>
 
+#include "core/prefsettings.h"
 #include "logs/eventlogs.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
-#include "prefs/prefsettings.h"
 #include "support/tempinstall.h"
 #include "userdb/backup.h"
 #include "userdb/deleteuser.h"

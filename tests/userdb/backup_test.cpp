@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "status/failuretext.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
-#include "userdb/failuretext.h"
 #include "userdb/recovery.h"
 #include "userdb/userdbfixture.h"
 

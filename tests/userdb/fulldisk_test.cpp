@@ -9,8 +9,8 @@
 #include <map>
 #include <set>
 
+#include "core/prefsettings.h"
 #include "logs/messages.h"
-#include "prefs/prefsettings.h"
 #include "support/forwardingfilesystem.h"
 #include "userdb/addusers.h"
 #include "userdb/changefixture.h"

@@ -13,12 +13,12 @@
 #include <set>
 
 #include "logs/messages.h"
+#include "status/failuretext.h"
 #include "support/faultyfilesystem.h"
 #include "support/forwardingfilesystem.h"
 #include "userdb/adduser.h"
 #include "userdb/deleteuser.h"
 #include "userdb/edituser.h"
-#include "userdb/failuretext.h"
 #include "userdb/recovery.h"
 #include "userdb/userchanges.h"
 #include "userdb/userdbfixture.h"

@@ -34,16 +34,14 @@ QLabel* blueText(const char* objectName, const QString& caption, int pointSize, 
 
 }  // namespace
 
-about::about(Platform& platform, Session& session, MainWindowLink& mainWindow, QWidget* parent)
-    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent), mainWindow_(mainWindow) {
-    (void)platform;
-    (void)session;
+about::about(const DialogContext& context, QWidget* parent)
+    : ProgramDialog(context, Closing::Unload, Activation::AtOnce, parent) {
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("Doorwarden Professional"));
     setWindowIcon(productIcon());
     setFont(msSansSerif(8));
     buildControls();
-    connect(command1_, &QPushButton::clicked, this, &about::command1_click);
+    connect(okButton_, &QPushButton::clicked, this, &about::command1_click);
 }
 
 void about::buildControls() {
@@ -57,10 +55,10 @@ void about::buildControls() {
     heading->addStretch();
     heading->addWidget(picture("Picture2", this));
 
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setDefault(true);  // Enter presses it
-    command1_->setMinimumWidth(96);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("Command1"));
+    okButton_->setDefault(true);  // Enter presses it
+    okButton_->setMinimumWidth(96);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -68,7 +66,7 @@ void about::buildControls() {
     column->addLayout(heading);
     column->addWidget(subtitle);
     column->addSpacing(8);
-    column->addWidget(command1_, 0, Qt::AlignHCenter);
+    column->addWidget(okButton_, 0, Qt::AlignHCenter);
     // Exactly as large as its contents need, whatever face stands in for Times New Roman.
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -76,8 +74,7 @@ void about::buildControls() {
 void about::reject() {}
 
 void about::command1_click() {
-    hide();  // stays loaded: the next opening shows it again as it is
-    mainWindow_.returnFromDialog();
+    context_.returnToMain();  // stays loaded: the next opening shows it again as it is
 }
 
 void about::Form_Unload() {

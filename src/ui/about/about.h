@@ -5,22 +5,17 @@
 // has no other keys and writes nothing. The main window disables itself just after it shows
 // the dialog.
 
-#include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
 
 class QPushButton;
 
 namespace dw {
 
-struct Platform;
-struct Session;
-
 class about : public ProgramDialog {
     Q_OBJECT
   public:
-    // The platform and session are not used: the dialog shows fixed content only.
-    about(Platform& platform, Session& session, MainWindowLink& mainWindow,
-          QWidget* parent = nullptr);
+    // The dialog shows fixed content only: of the context it uses the way back to the main window.
+    about(const DialogContext& context, QWidget* parent = nullptr);
 
   public slots:
     void reject() override;  // Esc is no key of this dialog
@@ -31,9 +26,7 @@ class about : public ProgramDialog {
   private:
     void buildControls();
     void command1_click();
-
-    MainWindowLink& mainWindow_;
-    QPushButton* command1_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace dw

@@ -1,13 +1,12 @@
 #include "ui/backup/backupForm.h"
 
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 
-backupForm::backupForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                       std::unique_ptr<BackupDrives> drives)
+backupForm::backupForm(const DialogContext& context, std::unique_ptr<BackupDrives> drives)
     : DriveCopyDialog(
-          platform, session, mainWindow, std::move(drives),
+          context, std::move(drives),
           {"backupForm", QStringLiteral("Backup"),
            QStringLiteral("It is recommended that you make monthly or weekly backups.  Then, if "
                           "your files get corrupted or somebody modifies them, you can restore "
@@ -22,15 +21,17 @@ backupForm::backupForm(Platform& platform, Session& session, MainWindowLink& mai
 void backupForm::Backup_click() {
     const auto disk = selectedDisk();
     if (!disk) {
-        platform_.messages.warn(QStringLiteral("Please choose a drive to back up to."));
+        context_.platform.messages.warn(QStringLiteral("Please choose a drive to back up to."));
         return;
     }
-    const TransferResult result = BackupFiles(platform_.files, session_.installDir, *disk);
+    const TransferResult result =
+        BackupFiles(context_.platform.files, context_.session.installDir, *disk);
     if (!result.ok()) {
-        platform_.messages.warn(fromCp1252(backupFailureText(result, session_.installDir, *disk)));
+        context_.platform.messages.warn(
+            fromCp1252(backupFailureText(result, context_.session.installDir, *disk)));
         return;
     }
-    platform_.messages.show(
+    context_.platform.messages.show(
         {QStringLiteral(
              "Backup was completed successfully!  Please label the disk 'Doorwarden Restore Disk'"),
          {},

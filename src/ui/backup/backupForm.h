@@ -8,7 +8,7 @@ namespace dw {
 class backupForm : public DriveCopyDialog {
     Q_OBJECT
   public:
-    backupForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+    backupForm(const DialogContext& context,
                std::unique_ptr<BackupDrives> drives = systemBackupDrives());
 
   protected:

@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/qtext1252.h"
 #include "ui/common/accessiblecombo.h"
+#include "ui/common/controls.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/fieldrules.h"
 
 namespace dw {
@@ -25,13 +26,9 @@ constexpr int kDriveTop = 1620;
 
 }  // namespace
 
-DriveCopyDialog::DriveCopyDialog(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                                 std::unique_ptr<BackupDrives> drives, const Captions& captions)
-    : ProgramDialog(Closing::Unload),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow),
-      drives_(std::move(drives)) {
+DriveCopyDialog::DriveCopyDialog(const DialogContext& context, std::unique_ptr<BackupDrives> drives,
+                                 const Captions& captions)
+    : ProgramDialog(context, Closing::Unload), drives_(std::move(drives)) {
     setObjectName(QString::fromLatin1(captions.dialogName));
     setWindowTitle(captions.title);
     setFont(msSansSerif(8));
@@ -44,39 +41,34 @@ DriveCopyDialog::DriveCopyDialog(Platform& platform, Session& session, MainWindo
 }
 
 void DriveCopyDialog::buildControls(const Captions& captions) {
-    label1_ = new QLabel(captions.explanation, this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setWordWrap(true);
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label1_->setGeometry(twipsRect(kMargin, kMargin, kWidth - 2 * kMargin, 1335));
+    explanation_ = new QLabel(captions.explanation, this);
+    explanation_->setObjectName(QStringLiteral("Label1"));
+    explanation_->setWordWrap(true);
+    explanation_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    explanation_->setGeometry(twipsRect(kMargin, kMargin, kWidth - 2 * kMargin, 1335));
 
-    label2_ = new QLabel(QStringLiteral("Drive:"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(twipsRect(kMargin, kDriveTop + 30, 600, 255));
+    driveLabel_ = new QLabel(QStringLiteral("Drive:"), this);
+    driveLabel_->setObjectName(QStringLiteral("Label2"));
+    driveLabel_->setGeometry(twipsRect(kMargin, kDriveTop + 30, 600, 255));
 
-    drive1_ = new DriveList(*drives_, this);
-    drive1_->setGeometry(twipsRect(780, kDriveTop, kWidth - 780 - kMargin, 315));
-    label2_->setBuddy(drive1_);
-    nameComboBox(*drive1_, QStringLiteral("Drive"));
+    driveList_ = new DriveList(*drives_, this);
+    driveList_->setGeometry(twipsRect(780, kDriveTop, kWidth - 780 - kMargin, 315));
+    driveLabel_->setBuddy(driveList_);
+    nameComboBox(*driveList_, QStringLiteral("Drive"));
 
-    command3d1_ = new QPushButton(captions.cancel, this);
-    command3d1_->setObjectName(QStringLiteral("command3d1"));
-    command3d1_->setAutoDefault(false);
-    command3d1_->setGeometry(twipsRect(kWidth - kMargin - 2 * kButtonWidth - 60, kButtonTop,
-                                       kButtonWidth, kButtonHeight));
+    cancelButton_ = buttonAt(
+        *this, "command3d1", captions.cancel,
+        QRect(kWidth - kMargin - 2 * kButtonWidth - 60, kButtonTop, kButtonWidth, kButtonHeight));
+    actionButton_ =
+        buttonAt(*this, captions.actionName, captions.action,
+                 QRect(kWidth - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight));
+    actionButton_->setDefault(true);  // Enter belongs to the dialog, see DialogKeys
 
-    action_ = new QPushButton(captions.action, this);
-    action_->setObjectName(QString::fromLatin1(captions.actionName));
-    action_->setAutoDefault(false);  // Enter belongs to the dialog, see DialogKeys
-    action_->setDefault(true);
-    action_->setGeometry(
-        twipsRect(kWidth - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight));
+    setTabOrder(driveList_, actionButton_);
+    setTabOrder(actionButton_, cancelButton_);
 
-    setTabOrder(drive1_, action_);
-    setTabOrder(action_, command3d1_);
-
-    connect(action_, &QPushButton::clicked, this, [this] { runAction(); });
-    connect(command3d1_, &QPushButton::clicked, this, &DriveCopyDialog::unload);
+    connect(actionButton_, &QPushButton::clicked, this, [this] { runAction(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &DriveCopyDialog::unload);
 }
 
 void DriveCopyDialog::reject() {
@@ -89,20 +81,20 @@ void DriveCopyDialog::unload() {
 
 // Each loading lists the drives afresh: a disk may have been inserted since the last opening.
 void DriveCopyDialog::Form_Load() {
-    mainWindow_.disableMainWindow();
-    drive1_->refill(QDir(session_.installDir.root()).absolutePath());
+    context_.mainWindow.disableMainWindow();
+    driveList_->refill(QDir(context_.session.installDir.root()).absolutePath());
 }
 
 void DriveCopyDialog::form_activate() {
-    drive1_->setFocus();
+    driveList_->setFocus();
 }
 
 void DriveCopyDialog::Form_Unload() {
-    mainWindow_.returnFromDialog();
+    context_.mainWindow.returnFromDialog();
 }
 
 std::optional<BackupDisk> DriveCopyDialog::selectedDisk() const {
-    const QString root = drive1_->selectedRoot();
+    const QString root = driveList_->selectedRoot();
     // Never the working directory, which an empty path would stand for.
     if (backupFolderRefusal(root.toStdString())) return std::nullopt;
     // A letter and a colon alone name the drive's current directory; the backup goes to its root.

@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/backup/drivelist.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 #include "userdb/backup.h"
 
 class QLabel;
@@ -36,8 +36,8 @@ class DriveCopyDialog : public ProgramDialog {
     void reject() override;  // Esc, wherever the focus is
 
   protected:
-    DriveCopyDialog(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                    std::unique_ptr<BackupDrives> drives, const Captions& captions);
+    DriveCopyDialog(const DialogContext& context, std::unique_ptr<BackupDrives> drives,
+                    const Captions& captions);
 
     // The Backup or Restore button, or Enter.
     virtual void runAction() = 0;
@@ -51,19 +51,14 @@ class DriveCopyDialog : public ProgramDialog {
     void form_activate() override;
     void Form_Unload() override;
 
-    Platform& platform_;
-    Session& session_;
-
   private:
     void buildControls(const Captions& captions);
-
-    MainWindowLink& mainWindow_;
     std::unique_ptr<BackupDrives> drives_;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    DriveList* drive1_ = nullptr;
-    QPushButton* action_ = nullptr;
-    QPushButton* command3d1_ = nullptr;
+    QLabel* explanation_ = nullptr;
+    QLabel* driveLabel_ = nullptr;
+    DriveList* driveList_ = nullptr;
+    QPushButton* actionButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace dw

@@ -1,14 +1,20 @@
 #include "ui/backup/restoreForm.h"
 
-#include "platform/qtext1252.h"
-#include "userdb/failuretext.h"
+#include "status/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
+namespace {
 
-restoreForm::restoreForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                         std::unique_ptr<BackupDrives> drives)
+const QString kCopyFailed = QStringLiteral(
+    "An error occurred while trying to copy a file.  Make sure you have inserted a Doorwarden "
+    "Restore Disk.");
+
+}  // namespace
+
+restoreForm::restoreForm(const DialogContext& context, std::unique_ptr<BackupDrives> drives)
     : DriveCopyDialog(
-          platform, session, mainWindow, std::move(drives),
+          context, std::move(drives),
           {"restoreForm", QStringLiteral("Restore"),
            QStringLiteral("It is recommended that you make monthly or weekly backups.  Then, if "
                           "your files get corrupted or somebody modifies them, you can restore "
@@ -23,23 +29,26 @@ restoreForm::restoreForm(Platform& platform, Session& session, MainWindowLink& m
 // run may write the old state over the restored files.
 void restoreForm::restore_click() {
     const auto disk = selectedDisk();
+    if (!disk) {
+        // No disk chosen: nothing was read or replaced, which the copy message alone says.
+        context_.platform.messages.warn(kCopyFailed);
+        return;
+    }
     const TransferResult result =
-        disk ? RestoreFiles(platform_.files, session_.installDir, *disk)
-             : TransferResult{Status::failure(InstallFile::AskForPassword, FileOperation::Read)};
+        RestoreFiles(context_.platform.files, context_.session.installDir, *disk);
     if (!result.ok()) {
-        platform_.messages.warn(
-            QStringLiteral("An error occurred while trying to copy a file.  Make sure you have "
-                           "inserted a Doorwarden Restore Disk."));
-        if (const std::string what = restoreFailureText(result, session_.installDir);
+        context_.platform.messages.warn(kCopyFailed);
+        if (const std::string what = restoreFailureText(result, context_.session.installDir);
             !what.empty()) {
-            platform_.messages.warn(fromCp1252(what));
+            context_.platform.messages.warn(fromCp1252(what));
         }
         return;
     }
-    platform_.messages.show({QStringLiteral("Restore complete.  Click OK to exit the program."),
-                             {},
-                             MessageIcon::Information});
-    platform_.programEnd.end();
+    context_.platform.messages.show(
+        {QStringLiteral("Restore complete.  Click OK to exit the program."),
+         {},
+         MessageIcon::Information});
+    context_.platform.programEnd.end();
 }
 
 }  // namespace dw

@@ -9,7 +9,7 @@ namespace dw {
 class restoreForm : public DriveCopyDialog {
     Q_OBJECT
   public:
-    restoreForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
+    restoreForm(const DialogContext& context,
                 std::unique_ptr<BackupDrives> drives = systemBackupDrives());
 
   protected:

@@ -7,11 +7,12 @@
 #include <QPushButton>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
+#include "ui/common/controls.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -27,13 +28,9 @@ const QString kIntroduction = QStringLiteral(
     "it will report them and try to fix them.  Please backup Doorwarden's files before fixing "
     "any problems.");
 
-QPushButton* makeButton(QWidget& parent, const char* name, const QString& caption, int left) {
-    auto* button = new QPushButton(caption, &parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(twipsRect(left, 1560, 1215, 375));
-    // Enter belongs to the dialog's default button, whichever button has the focus.
-    button->setAutoDefault(false);
-    return button;
+// The two buttons stand side by side at the bottom right, by their left edges.
+QRect buttonPlace(int left) {
+    return {left, 1560, 1215, 375};
 }
 
 Answer answerOf(MessageAnswer answer) {
@@ -51,31 +48,27 @@ Answer answerOf(MessageAnswer answer) {
 
 }  // namespace
 
-frmCheckDB::frmCheckDB(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                       QWidget* parent)
-    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow) {
+frmCheckDB::frmCheckDB(const DialogContext& context, QWidget* parent)
+    : ProgramDialog(context, Closing::Unload, Activation::AtOnce, parent) {
     setObjectName(QStringLiteral("frmCheckDB"));
     setWindowTitle(QStringLiteral("Check Database"));
     setFont(msSansSerif(8));
 
-    label1_ = new QLabel(kIntroduction, this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setWordWrap(true);
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label1_->setGeometry(twipsRect(120, 120, 4560, 1005));
+    introduction_ = new QLabel(kIntroduction, this);
+    introduction_->setObjectName(QStringLiteral("Label1"));
+    introduction_->setWordWrap(true);
+    introduction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    introduction_->setGeometry(twipsRect(120, 120, 4560, 1005));
     checkStage_ = new QLabel(this);
     checkStage_->setObjectName(QStringLiteral("checkStage"));
     checkStage_->setGeometry(twipsRect(120, 1170, 4560, 300));
-    command3d1_ = makeButton(*this, "command3d1", QStringLiteral("&Close"), 2130);
-    startCheck_ = makeButton(*this, "startCheck", QStringLiteral("&Start"), 3465);
-    startCheck_->setDefault(true);
-    setTabOrder(startCheck_, command3d1_);
+    closeButton_ = buttonAt(*this, "command3d1", QStringLiteral("&Close"), buttonPlace(2130));
+    startButton_ = buttonAt(*this, "startCheck", QStringLiteral("&Start"), buttonPlace(3465));
+    startButton_->setDefault(true);
+    setTabOrder(startButton_, closeButton_);
 
-    connect(startCheck_, &QPushButton::clicked, this, &frmCheckDB::startCheck_click);
-    connect(command3d1_, &QPushButton::clicked, this, &frmCheckDB::command3d1_click);
+    connect(startButton_, &QPushButton::clicked, this, &frmCheckDB::startCheck_click);
+    connect(closeButton_, &QPushButton::clicked, this, &frmCheckDB::command3d1_click);
     new DialogKeys(
         *this, [this] { startCheck_click(); }, [this] { command3d1_click(); });
     loadNow();
@@ -88,17 +81,17 @@ void frmCheckDB::reject() {
 void frmCheckDB::Form_Load() {
     setFixedSize(twipsSize(kClientWidth, kClientHeight));
     checkStage_->clear();
-    startCheck_->setFocus();
+    startButton_->setFocus();
 }
 
 void frmCheckDB::startCheck_click() {
     if (checking_) return;  // Enter or a click while the window breathes during a check
     checking_ = true;
     closeRequested_ = false;
-    startCheck_->setEnabled(false);
+    startButton_->setEnabled(false);
 
-    UserDatabase db(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    UserDatabase& db = context_.installation.database;
+    EventLogs& logs = context_.installation.logs;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const CheckCallbacks callbacks{[this](const Finding& finding) { return ask(finding); },
@@ -109,7 +102,7 @@ void frmCheckDB::startCheck_click() {
 
     checking_ = false;
     checkStage_->clear();
-    startCheck_->setEnabled(true);
+    startButton_->setEnabled(true);
     if (closeRequested_) {
         close();
         return;
@@ -120,7 +113,7 @@ void frmCheckDB::startCheck_click() {
 Answer frmCheckDB::ask(const Finding& finding) {
     const bool question = isQuestion(finding.kind);
     const bool information = finding.kind == FindingKind::NoAdministrators;
-    const MessageAnswer answer = platform_.messages.show(
+    const MessageAnswer answer = context_.platform.messages.show(
         {fromCp1252(findingText(finding)), fromCp1252(findingTitle(finding.kind)),
          information ? MessageIcon::Information : MessageIcon::Exclamation,
          question ? MessageButtons::YesNoCancel : MessageButtons::Ok,
@@ -142,21 +135,20 @@ bool frmCheckDB::showProgress(const CheckProgress& progress, QElapsedTimer& sinc
 void frmCheckDB::reportEnd(const CheckResult& result) {
     // Said once per run, however many deletions it missed.
     if (result.unloggedDeletion) {
-        platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
+        context_.reportLogMissed();
     }
     switch (result.outcome) {
         case CheckOutcome::Finished:
-            platform_.messages.show({fromCp1252(kCheckFinishedText),
-                                     fromCp1252(kCheckFinishedTitle), MessageIcon::Information,
-                                     MessageButtons::Ok, MessageAnswer::Ok});
+            context_.platform.messages.show(
+                {fromCp1252(kCheckFinishedText), fromCp1252(kCheckFinishedTitle),
+                 MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
             return;
         case CheckOutcome::Failed: {
             // A deletion is all or nothing: only users deleted earlier in the run stay changed.
             const bool nothingDone = result.deletedUsers == 0 && result.removedEntries == 0;
             const Consequence consequence =
                 nothingDone ? Consequence::NothingChanged : Consequence::DeletionStopped;
-            platform_.messages.warn(
-                fromCp1252(failureText(result.status, session_.installDir, consequence)));
+            context_.report(result.status, consequence);
             return;
         }
         case CheckOutcome::NoUsers:
@@ -183,7 +175,7 @@ void frmCheckDB::closeEvent(QCloseEvent* event) {
 }
 
 void frmCheckDB::Form_Unload() {
-    mainWindow_.returnFromDialog();
+    context_.mainWindow.returnFromDialog();
 }
 
 }  // namespace dw

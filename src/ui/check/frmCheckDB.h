@@ -7,10 +7,10 @@
 // check under way and stays responsive: Start cannot be pressed again, and a Close stops the
 // run before the dialog closes.
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 #include "userdb/checkdatabase.h"
 
 class QElapsedTimer;
@@ -22,8 +22,7 @@ namespace dw {
 class frmCheckDB : public ProgramDialog {
     Q_OBJECT
   public:
-    frmCheckDB(Platform& platform, Session& session, MainWindowLink& mainWindow,
-               QWidget* parent = nullptr);
+    frmCheckDB(const DialogContext& context, QWidget* parent = nullptr);
 
     bool isChecking() const { return checking_; }
 
@@ -43,14 +42,10 @@ class frmCheckDB : public ProgramDialog {
     // Shows the stage and lets the window breathe; false once a close has been asked for.
     bool showProgress(const CheckProgress& progress, QElapsedTimer& sinceEvents);
     void reportEnd(const CheckResult& result);
-
-    Platform& platform_;
-    Session& session_;
-    MainWindowLink& mainWindow_;
-    QLabel* label1_ = nullptr;
+    QLabel* introduction_ = nullptr;
     QLabel* checkStage_ = nullptr;
-    QPushButton* startCheck_ = nullptr;
-    QPushButton* command3d1_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     bool checking_ = false;
     bool closeRequested_ = false;
 };

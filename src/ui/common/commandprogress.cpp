@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "platform/qttitlefit.h"
+#include "ui/platform/qttitlefit.h"
 
 namespace dw {
 

@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 
-#include "platform/qttitlefit.h"
 #include "ui/common/centring.h"
+#include "ui/platform/qttitlefit.h"
 
 namespace dw {
 
-ProgramDialog::ProgramDialog(Closing closing, Activation activation, QWidget* parent)
-    : QDialog(parent), closing_(closing), activation_(activation) {
+ProgramDialog::ProgramDialog(const DialogContext& context, Closing closing, Activation activation,
+                             QWidget* parent)
+    : QDialog(parent), context_(context, *this), closing_(closing), activation_(activation) {
     setModal(false);
 }
 

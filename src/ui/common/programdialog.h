@@ -11,8 +11,13 @@
 //
 // A dialog that hides when it closes keeps its controls' state until its next opening; one that
 // unloads is loaded afresh by its next showing.
+//
+// Each dialog holds its own DialogContext, made from the one shared by its creator and bound to
+// the dialog, so that every way out is context_.returnToMain().
 
 #include <QDialog>
+
+#include "ui/common/dialogcontext.h"
 
 namespace dw {
 
@@ -25,8 +30,8 @@ class ProgramDialog : public QDialog {
     void setVisible(bool visible) override;
 
   protected:
-    explicit ProgramDialog(Closing closing, Activation activation = Activation::AtOnce,
-                           QWidget* parent = nullptr);
+    ProgramDialog(const DialogContext& context, Closing closing,
+                  Activation activation = Activation::AtOnce, QWidget* parent = nullptr);
     // Runs Form_Load at once, for a dialog that is loaded when it is created.
     void loadNow();
     // An activation run by hand stands for the queued one, which then does not run.
@@ -38,6 +43,8 @@ class ProgramDialog : public QDialog {
     virtual void Form_Unload() {}
 
     void closeEvent(QCloseEvent* event) override;
+
+    DialogContext context_;
 
   private:
     void activate();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/installdir.h"
-#include "platform/platform.h"
+#include "ui/platform/platform.h"
 
 namespace dw {
 

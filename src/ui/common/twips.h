@@ -21,5 +21,9 @@ inline QSize twipsSize(int width, int height) {
 inline QRect twipsRect(int left, int top, int width, int height) {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
+// A rectangle given in twips: left, top, width, height.
+inline QRect twipsRect(const QRect& twips) {
+    return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
 
 }  // namespace dw

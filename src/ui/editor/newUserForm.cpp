@@ -5,8 +5,9 @@
 #include <QPushButton>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
+#include "ui/common/controls.h"
 #include "ui/common/dialogkeys.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/adduser.h"
 #include "userdb/userfiles.h"
 
@@ -26,24 +27,19 @@ const editor::ToolTips kToolTips{
 
 }  // namespace
 
-newUserForm::newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                         QWidget* parent)
-    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow) {
+newUserForm::newUserForm(const DialogContext& context, QWidget* parent)
+    : ProgramDialog(context, Closing::Unload, Activation::AtOnce, parent) {
     setObjectName(QStringLiteral("newUserForm"));
     setWindowTitle(QStringLiteral("New User"));
     boxes_ = editor::buildUserBoxes(*this, kToolTips);
-    saveButton_ = editor::makeButton(
-        *this, "saveButton", QStringLiteral("&Next ->"),
-        QStringLiteral("Creates the user and keeps the New User dialog open."), 120);
-    doneButton_ = editor::makeButton(
-        *this, "doneButton", QStringLiteral("&Done"),
-        QStringLiteral("Creates the user and closes the New User dialog."), 1650);
-    cancelButton_ = editor::makeButton(
-        *this, "cancelButton", QStringLiteral("&Cancel"),
-        QStringLiteral("Does not create the user and closes the New User dialog."), 3180);
+    saveButton_ =
+        buttonAt(*this, "saveButton", QStringLiteral("&Next ->"), editor::buttonPlace(120),
+                 QStringLiteral("Creates the user and keeps the New User dialog open."));
+    doneButton_ = buttonAt(*this, "doneButton", QStringLiteral("&Done"), editor::buttonPlace(1650),
+                           QStringLiteral("Creates the user and closes the New User dialog."));
+    cancelButton_ =
+        buttonAt(*this, "cancelButton", QStringLiteral("&Cancel"), editor::buttonPlace(3180),
+                 QStringLiteral("Does not create the user and closes the New User dialog."));
     saveButton_->setDefault(true);
 
     editor::setTabChain(boxes_, {saveButton_, doneButton_, cancelButton_, boxes_.repair});
@@ -108,27 +104,28 @@ bool newUserForm::addUser(Placement placement) {
     user.name = toCp1252(boxes_.userName->text()).value_or(std::string());
     user.password = toCp1252(boxes_.userPass->text()).value_or(std::string());
     user.rights = editor::rightsShown(boxes_);
-    session_.currentUser = user.name;
+    context_.session.currentUser = user.name;
 
-    UserDatabase database(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    UserDatabase& database = context_.installation.database;
+    EventLogs& logs = context_.installation.logs;
     const AddResult result = AddUser(database, logs, user, placement);
     switch (result.outcome) {
         case AddOutcome::Added:
-            if (!result.status.logWritten()) editor::reportLogFailure(platform_, session_);
+            if (!result.status.logWritten()) context_.reportLogMissed();
             return true;
         case AddOutcome::Refused:  // the checks above let through nothing the files refuse
-            editor::reportRefusal(platform_, result.refusal.value_or(NewUserRefusal::BlankName));
+            editor::reportRefusal(context_.platform,
+                                  result.refusal.value_or(NewUserRefusal::BlankName));
             return false;
         case AddOutcome::AlreadyExists:
-            platform_.messages.warn(
+            context_.platform.messages.warn(
                 QStringLiteral("That user already exists.  Please user another name."),
                 editor::kUserExistsTitle);
-            session_.currentUser.clear();
+            context_.session.currentUser.clear();
             boxes_.userName->clear();
             return false;
         case AddOutcome::Failed:
-            editor::reportFailure(platform_, session_, result.status);
+            context_.report(result.status, changeFailureConsequence(result.status));
             return false;
     }
     return false;
@@ -138,26 +135,27 @@ bool newUserForm::addUser(Placement placement) {
 bool newUserForm::validate() {
     const QString name = boxes_.userName->text();
     if (name.isEmpty()) {
-        platform_.messages.warn(QStringLiteral("Can't create a blank user."),
-                                QStringLiteral("Blank User"));
+        context_.platform.messages.warn(QStringLiteral("Can't create a blank user."),
+                                        QStringLiteral("Blank User"));
         boxes_.userPass->clear();
         boxes_.userConfirm->clear();
         boxes_.userName->setFocus();
         return false;
     }
-    if (!editor::acceptName(platform_, name)) {
+    if (!editor::acceptName(context_.platform, name)) {
         boxes_.userName->setFocus();
         boxes_.userName->selectAll();
         return false;
     }
     if (boxes_.userPass->text() != boxes_.userConfirm->text()) {
-        platform_.messages.warn(editor::kPasswordsDontMatchText, editor::kPasswordsDontMatchTitle);
+        context_.platform.messages.warn(editor::kPasswordsDontMatchText,
+                                        editor::kPasswordsDontMatchTitle);
         boxes_.userPass->clear();
         boxes_.userConfirm->clear();
         boxes_.userPass->setFocus();
         return false;
     }
-    if (!editor::acceptPassword(platform_, boxes_.userPass->text())) {
+    if (!editor::acceptPassword(context_.platform, boxes_.userPass->text())) {
         boxes_.userPass->clear();
         boxes_.userConfirm->clear();
         boxes_.userPass->setFocus();
@@ -173,7 +171,7 @@ void newUserForm::clearTextBoxes() {
 }
 
 void newUserForm::leave() {
-    editor::returnToMainWindow(*this, mainWindow_);
+    context_.returnToMain();
 }
 
 }  // namespace dw

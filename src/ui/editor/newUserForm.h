@@ -7,13 +7,13 @@
 // put back exactly as a newly created one (initial check states, empty boxes, centred), and the
 // object itself stays, so the main window can keep holding the one instance it made.
 //
-// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// The main window disables itself before it shows the dialog. It is reached through the context,
 // never as `parent`: a disabled parent would disable this window too.
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
+#include "ui/platform/platform.h"
 #include "userdb/adduser.h"
 
 class QPushButton;
@@ -23,8 +23,7 @@ namespace dw {
 class newUserForm : public ProgramDialog {
     Q_OBJECT
   public:
-    newUserForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                QWidget* parent = nullptr);
+    newUserForm(const DialogContext& context, QWidget* parent = nullptr);
 
     // Paste: the name box takes the text as given, cut to its 18 characters. The text meets the
     // same tests as a typed name when the user is created.
@@ -49,10 +48,6 @@ class newUserForm : public ProgramDialog {
     bool validate();
     void clearTextBoxes();
     void leave();
-
-    Platform& platform_;
-    Session& session_;
-    MainWindowLink& mainWindow_;
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* doneButton_ = nullptr;

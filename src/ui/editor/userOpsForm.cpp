@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
+#include "ui/common/controls.h"
 #include "ui/common/dialogkeys.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/edituser.h"
 #include "userdb/userfiles.h"
 #include "userdb/userrights.h"
@@ -32,32 +33,23 @@ const editor::ToolTips kToolTips{
 const QString kPasswordPlaceholder = QStringLiteral("544370");
 const QString kConfirmPlaceholder = QStringLiteral("454466");
 
-bool anyLineMatches(const std::vector<std::string>& lines, std::string_view name) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [name](const std::string& line) { return lineMatchesName(line, name); });
-}
-
 }  // namespace
 
-userOpsForm::userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                         QWidget* parent)
-    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow) {
+userOpsForm::userOpsForm(const DialogContext& context, QWidget* parent)
+    : ProgramDialog(context, Closing::Unload, Activation::AtOnce, parent) {
     setObjectName(QStringLiteral("userOpsForm"));
     setWindowTitle(QStringLiteral("User Options"));
     boxes_ = editor::buildUserBoxes(*this, kToolTips);
-    saveButton_ = editor::makeButton(*this, "saveButton", QStringLiteral("&Save"),
-                                     QStringLiteral("Save the current options."), 1650);
-    command3d2_ = editor::makeButton(*this, "command3d2", QStringLiteral("&Cancel"),
-                                     QStringLiteral("Cancel all changes."), 3180);
+    saveButton_ = buttonAt(*this, "saveButton", QStringLiteral("&Save"), editor::buttonPlace(1650),
+                           QStringLiteral("Save the current options."));
+    cancelButton_ = buttonAt(*this, "command3d2", QStringLiteral("&Cancel"),
+                             editor::buttonPlace(3180), QStringLiteral("Cancel all changes."));
     saveButton_->setDefault(true);
 
-    editor::setTabChain(boxes_, {saveButton_, command3d2_, boxes_.repair});
+    editor::setTabChain(boxes_, {saveButton_, cancelButton_, boxes_.repair});
 
     connect(saveButton_, &QPushButton::clicked, this, &userOpsForm::saveButton_click);
-    connect(command3d2_, &QPushButton::clicked, this, &userOpsForm::command3d2_click);
+    connect(cancelButton_, &QPushButton::clicked, this, &userOpsForm::command3d2_click);
     // Any edit raises the box's mark, even one that restores the earlier text.
     connect(boxes_.userName, &QLineEdit::textChanged, this, [this] { nameChanged_ = true; });
     // A stored name longer than the typing limit was shown whole; once shortened, the limit
@@ -85,31 +77,23 @@ void userOpsForm::Form_Load() {
 // The user is loaded before the dialog appears, so a user that is gone is reported without the
 // dialog ever showing.
 bool userOpsForm::mayOpen() {
-    const UserDatabase database(platform_.files, session_.installDir);
-    const auto names = database.readLines(UserFile::Names);
-    if (!names) {
-        editor::reportFailure(platform_, session_,
-                              Status::failure(InstallFile::UserNames, FileOperation::Read));
-        editor::returnToMainWindow(*this, mainWindow_);
+    const UserDatabase& database = context_.installation.database;
+    const LoadedUser user = LoadUser(database, context_.session.currentUser);
+    if (!user.status.ok()) {
+        context_.report(user.status, changeFailureConsequence(user.status));
+        context_.returnToMain();
         return false;
     }
-    const std::string& user = session_.currentUser;
-    if (!anyLineMatches(*names, user)) {
-        platform_.messages.warn(QStringLiteral("The user was not found."),
-                                QStringLiteral("User Not Found"));
-        editor::returnToMainWindow(*this, mainWindow_);
+    if (!user.found) {
+        context_.platform.messages.warn(QStringLiteral("The user was not found."),
+                                        QStringLiteral("User Not Found"));
+        context_.returnToMain();
         return false;
     }
-    editor::showStoredName(*boxes_.userName, fromCp1252(user));
+    editor::showStoredName(*boxes_.userName, fromCp1252(context_.session.currentUser));
     boxes_.userPass->setText(kPasswordPlaceholder);
     boxes_.userConfirm->setText(kConfirmPlaceholder);
-    Rights rights;
-    rights.administrator = database.containsName(UserFile::Admins, user);
-    rights.mayLogIn = !database.containsName(UserFile::Disabled, user);
-    rights.mayChangePassword = database.containsName(UserFile::CanChange, user);
-    rights.mustChangePassword = database.containsName(UserFile::MustChange, user);
-    rights.repairAccount = database.containsName(UserFile::Repair, user);
-    editor::showRights(boxes_, rights);
+    editor::showRights(boxes_, user.rights);
     // Filling the boxes raised the marks; only the administrator's edits count.
     nameChanged_ = passChanged_ = confirmChanged_ = false;
     formerNames_.clear();
@@ -117,7 +101,7 @@ bool userOpsForm::mayOpen() {
 }
 
 void userOpsForm::command3d2_click() {
-    editor::returnToMainWindow(*this, mainWindow_);
+    context_.returnToMain();
 }
 
 void userOpsForm::form_activate() {
@@ -133,8 +117,8 @@ void userOpsForm::saveButton_click() {
     save_ = {};
     const bool saved = saveSteps();
     // One word for the whole Save, however many of its log lines were lost.
-    if (save_.logMissed) editor::reportLogFailure(platform_, session_);
-    if (saved) editor::returnToMainWindow(*this, mainWindow_);
+    if (save_.logMissed) context_.reportLogMissed();
+    if (saved) context_.returnToMain();
 }
 
 // Rename, password, rights: each step all or nothing, the earlier ones staying written when a
@@ -147,7 +131,7 @@ bool userOpsForm::saveSteps() {
 
 bool userOpsForm::settle(const Status& status) {
     if (!status.ok()) {
-        editor::reportFailure(platform_, session_, status, save_.stepWritten);
+        context_.report(status, changeFailureConsequence(status, save_.stepWritten));
         return false;
     }
     save_.stepWritten = true;
@@ -156,28 +140,28 @@ bool userOpsForm::settle(const Status& status) {
 }
 
 bool userOpsForm::renameUser() {
-    const std::string oldName = session_.currentUser;
+    const std::string oldName = context_.session.currentUser;
     const QString typed = boxes_.userName->text();
     if (typed.isEmpty()) {
-        platform_.messages.warn(
+        context_.platform.messages.warn(
             QStringLiteral("A user cannot be given a blank name.  Please type a name."),
             QStringLiteral("Blank User"));
         boxes_.userName->setFocus();
         return false;
     }
-    if (!editor::acceptName(platform_, typed)) {
+    if (!editor::acceptName(context_.platform, typed)) {
         boxes_.userName->setFocus();
         boxes_.userName->selectAll();
         return false;
     }
     const std::string newName = toCp1252(typed).value_or(std::string());
 
-    UserDatabase database(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    UserDatabase& database = context_.installation.database;
+    EventLogs& logs = context_.installation.logs;
     const RenameResult result = RenameUser(database, logs, oldName, newName);
     if (result.outcome == RenameOutcome::AlreadyExists) {
         // The user's own line counts too: a change of case only is refused.
-        platform_.messages.warn(
+        context_.platform.messages.warn(
             QStringLiteral("That user already exists.  Please choose a different name."),
             editor::kUserExistsTitle);
         editor::showStoredName(*boxes_.userName, fromCp1252(oldName));
@@ -185,7 +169,7 @@ bool userOpsForm::renameUser() {
         return false;
     }
     if (!settle(result.status)) return false;
-    session_.currentUser = newName;
+    context_.session.currentUser = newName;
     formerNames_.push_back(oldName);
     // The rename is written: a later Save in this opening must not test the name again, which
     // would find the user's own new line.
@@ -196,26 +180,27 @@ bool userOpsForm::renameUser() {
 bool userOpsForm::changePassword() {
     const QString password = boxes_.userPass->text();
     if (password != boxes_.userConfirm->text()) {
-        platform_.messages.warn(editor::kPasswordsDontMatchText, editor::kPasswordsDontMatchTitle);
+        context_.platform.messages.warn(editor::kPasswordsDontMatchText,
+                                        editor::kPasswordsDontMatchTitle);
         boxes_.userPass->setFocus();
         return false;
     }
-    if (!editor::acceptPassword(platform_, password)) {
+    if (!editor::acceptPassword(context_.platform, password)) {
         boxes_.userPass->setFocus();
         return false;
     }
-    UserDatabase database(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    const Status status = ChangePassword(database, logs, session_.currentUser,
+    UserDatabase& database = context_.installation.database;
+    EventLogs& logs = context_.installation.logs;
+    const Status status = ChangePassword(database, logs, context_.session.currentUser,
                                          toCp1252(password).value_or(std::string()));
     return settle(status);
 }
 
 bool userOpsForm::writeRights() {
-    UserDatabase database(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    UserDatabase& database = context_.installation.database;
+    EventLogs& logs = context_.installation.logs;
     const Status status =
-        ApplyRights(database, logs, session_.currentUser, editor::rightsShown(boxes_),
+        ApplyRights(database, logs, context_.session.currentUser, editor::rightsShown(boxes_),
                     RightsLog::EachRight, formerNames_);
     if (!settle(status)) return false;
     formerNames_.clear();  // every flag file now knows the user by its current name only

@@ -7,16 +7,16 @@
 // does not match the other. Cancel, Esc and the close box leave without writing anything; the
 // object stays for the next opening, which reloads every box.
 //
-// The main window disables itself before it shows the dialog. It is reached through `mainWindow`,
+// The main window disables itself before it shows the dialog. It is reached through the context,
 // never as `parent`: a disabled parent would disable this window too.
 
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/programdialog.h"
 #include "ui/editor/userformparts.h"
+#include "ui/platform/platform.h"
 
 class QPushButton;
 
@@ -25,8 +25,7 @@ namespace dw {
 class userOpsForm : public ProgramDialog {
     Q_OBJECT
   public:
-    userOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                QWidget* parent = nullptr);
+    userOpsForm(const DialogContext& context, QWidget* parent = nullptr);
 
   public slots:
     void reject() override;  // Esc, wherever the focus is
@@ -50,13 +49,9 @@ class userOpsForm : public ProgramDialog {
     bool renameUser();
     bool changePassword();
     bool writeRights();
-
-    Platform& platform_;
-    Session& session_;
-    MainWindowLink& mainWindow_;
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
-    QPushButton* command3d2_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 
     // Edit marks: set by any edit of their box, cleared when the box has been loaded.
     bool nameChanged_ = false;

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/qtext1252.h"
 #include "ui/common/twips.h"
 #include "ui/passwordecho.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/userfiles.h"
 
 namespace dw::editor {
@@ -108,14 +108,8 @@ void showRights(const UserBoxes& boxes, const Rights& rights) {
     boxes.repair->setChecked(rights.repairAccount);
 }
 
-QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& caption,
-                        const QString& toolTip, int left) {
-    auto* button = new QPushButton(caption, &dialog);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setToolTip(toolTip);
-    button->setAutoDefault(false);  // Enter belongs to the dialog, see DialogKeys
-    button->setGeometry(twipsRect(left, kButtonTop, kButtonWidth, kButtonHeight));
-    return button;
+QRect buttonPlace(int left) {
+    return {left, kButtonTop, kButtonWidth, kButtonHeight};
 }
 
 void fixDialogSize(QDialog& dialog) {
@@ -125,11 +119,6 @@ void fixDialogSize(QDialog& dialog) {
 void showStoredName(QLineEdit& box, const QString& name) {
     box.setMaxLength(std::max(kMaxTypedLength, static_cast<int>(name.size())));
     box.setText(name);
-}
-
-void returnToMainWindow(QDialog& dialog, MainWindowLink& mainWindow) {
-    dialog.hide();
-    mainWindow.returnFromDialog();
 }
 
 QString refusalMessage(Field field, FieldRefusal refusal) {
@@ -209,16 +198,6 @@ bool acceptPassword(Platform& platform, const QString& password) {
     platform.messages.warn(refusalMessage(Field::Password, *checked.refusal),
                            kInvalidPasswordTitle);
     return false;
-}
-
-void reportFailure(Platform& platform, const Session& session, const Status& status,
-                   bool earlierStepsWritten) {
-    const Consequence consequence = changeFailureConsequence(status, earlierStepsWritten);
-    platform.messages.warn(fromCp1252(failureText(status, session.installDir, consequence)));
-}
-
-void reportLogFailure(Platform& platform, const Session& session) {
-    platform.messages.warn(fromCp1252(logFailureText(session.installDir)));
 }
 
 void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after) {

@@ -1,18 +1,15 @@
 #pragma once
 // What the New User and User Options dialogs have in common: the two frames with their boxes,
-// the layout in twips, the keys the dialog sees before its controls, the way back to the main
-// window, and the tests a name or a password must pass before it reaches the files.
+// the layout in twips, and the tests a name or a password must pass before it reaches the files.
+// The way back to the main window and the failure messages are the dialog context's.
 
+#include <QRect>
 #include <QString>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/session.h"
-#include "ui/common/mainwindowlink.h"
+#include "ui/platform/platform.h"
 #include "userdb/adduser.h"
-#include "userdb/failuretext.h"
 #include "userdb/fieldrules.h"
-#include "userdb/status.h"
 #include "userdb/userrights.h"
 
 class QCheckBox;
@@ -69,18 +66,14 @@ UserBoxes buildUserBoxes(QDialog& dialog, const ToolTips& tips);
 Rights rightsShown(const UserBoxes& boxes);
 void showRights(const UserBoxes& boxes, const Rights& rights);
 
-QPushButton* makeButton(QDialog& dialog, const char* objectName, const QString& caption,
-                        const QString& toolTip, int left);
+// Where a button of the row under the two frames stands, in twips, by its left edge.
+QRect buttonPlace(int left);
 
 // Tab order: the name and password boxes, the right check boxes, then `after` in order.
 void setTabChain(const UserBoxes& boxes, std::initializer_list<QWidget*> after);
 
 // Gives the dialog its fixed size. The dialog base centres it when it shows after a load.
 void fixDialogSize(QDialog& dialog);
-
-// Every way out of a dialog: the dialog is hidden and the main window enabled, given the focus
-// and reloaded.
-void returnToMainWindow(QDialog& dialog, MainWindowLink& mainWindow);
 
 // The message for a name or password the data side refuses (fieldrules.h).
 QString refusalMessage(Field field, FieldRefusal refusal);
@@ -92,14 +85,6 @@ void reportRefusal(Platform& platform, NewUserRefusal refusal);
 // caller can write `if (!check(...)) return;`.
 bool acceptName(Platform& platform, const QString& name);
 bool acceptPassword(Platform& platform, const QString& password);
-
-// The message for a file that failed. Each change is all or nothing, so nothing was changed,
-// unless `earlierStepsWritten` (steps of the same Save before it stay written) or files could
-// not be put back.
-void reportFailure(Platform& platform, const Session& session, const Status& status,
-                   bool earlierStepsWritten = false);
-// The message for changes made whose administration-log lines could not be written.
-void reportLogFailure(Platform& platform, const Session& session);
 
 inline const QString kPasswordsDontMatchTitle = QStringLiteral("Passwords Don't Match");
 inline const QString kPasswordsDontMatchText = QStringLiteral(

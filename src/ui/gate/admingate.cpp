@@ -9,17 +9,17 @@
 
 #include "logs/eventlogs.h"
 #include "logs/messages.h"
-#include "platform/qtext1252.h"
-#include "platform/qttitlefit.h"
 #include "platform/text1252.h"
-#include "platform/textfile.h"
+#include "status/failuretext.h"
 #include "ui/common/accessiblecombo.h"
+#include "ui/common/controls.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/twips.h"
+#include "ui/platform/qtext1252.h"
+#include "ui/platform/qttitlefit.h"
 #include "userdb/administrators.h"
 #include "userdb/adminlogin.h"
-#include "userdb/failuretext.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -40,14 +40,10 @@ const QString kPfileErrorTitle = QStringLiteral("PFILE.INI Error");
 
 }  // namespace
 
-AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                     QWidget* parent)
+AdminGate::AdminGate(const DialogContext& context, QWidget* parent)
     // The activation waits until the showing is complete: whoever showed the dialog goes on
     // first, and the dialog is on screen before any message of the activation.
-    : ProgramDialog(Closing::HideAndStayLoaded, Activation::Queued, parent),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow) {
+    : ProgramDialog(context, Closing::HideAndStayLoaded, Activation::Queued, parent) {
     setWindowTitle(QStringLiteral("Enter Password"));
     // The dialog is small: the title gets the bar to itself but for the close box.
     useCloseButtonOnly(*this);
@@ -60,154 +56,125 @@ AdminGate::AdminGate(Platform& platform, Session& session, MainWindowLink& mainW
 }
 
 void AdminGate::buildControls() {
-    label1_ = new QLabel(QStringLiteral("If you are an administrator, please log in below."), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setWordWrap(true);
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label1_->setGeometry(twipsRect(120, 120, 2655, 495));
+    introduction_ =
+        new QLabel(QStringLiteral("If you are an administrator, please log in below."), this);
+    introduction_->setObjectName(QStringLiteral("Label1"));
+    introduction_->setWordWrap(true);
+    introduction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    introduction_->setGeometry(twipsRect(120, 120, 2655, 495));
 
-    combo1_ = new QComboBox(this);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(true);
+    nameBox_ = new QComboBox(this);
+    nameBox_->setObjectName(QStringLiteral("Combo1"));
+    nameBox_->setEditable(true);
     // The name is checked exactly as typed: nothing completes it, changes its case or adds it
     // to the list.
-    combo1_->setCompleter(nullptr);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->setDuplicatesEnabled(true);
-    combo1_->setGeometry(twipsRect(120, 600, 2655, 315));
-    label1_->setBuddy(combo1_);
+    nameBox_->setCompleter(nullptr);
+    nameBox_->setInsertPolicy(QComboBox::NoInsert);
+    nameBox_->setDuplicatesEnabled(true);
+    nameBox_->setGeometry(twipsRect(120, 600, 2655, 315));
+    introduction_->setBuddy(nameBox_);
     // The label above the box is a whole sentence; a screen reader wants what the box asks for.
-    nameComboBox(*combo1_, QStringLiteral("User name"));
+    nameComboBox(*nameBox_, QStringLiteral("User name"));
 
-    label2_ = new QLabel(QStringLiteral("Password:"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(twipsRect(120, 960, 855, 255));
+    passwordLabel_ = new QLabel(QStringLiteral("Password:"), this);
+    passwordLabel_->setObjectName(QStringLiteral("Label2"));
+    passwordLabel_->setGeometry(twipsRect(120, 960, 855, 255));
 
-    password_ = new QLineEdit(this);
-    password_->setObjectName(QStringLiteral("password"));
-    echoAsStars(*password_);
-    password_->setGeometry(twipsRect(120, 1200, 2655, 315));
-    label2_->setBuddy(password_);
-    password_->setAccessibleName(QStringLiteral("Password"));
+    passwordBox_ = new QLineEdit(this);
+    passwordBox_->setObjectName(QStringLiteral("password"));
+    echoAsStars(*passwordBox_);
+    passwordBox_->setGeometry(twipsRect(120, 1200, 2655, 315));
+    passwordLabel_->setBuddy(passwordBox_);
+    passwordBox_->setAccessibleName(QStringLiteral("Password"));
 
-    command3d2_ = new QPushButton(QStringLiteral("E&xit"), this);
-    command3d2_->setObjectName(QStringLiteral("Command3d2"));
-    command3d2_->setAutoDefault(false);
-    command3d2_->setGeometry(twipsRect(120, 1680, 975, 375));
+    exitButton_ =
+        buttonAt(*this, "Command3d2", QStringLiteral("E&xit"), QRect(120, 1680, 975, 375));
+    okButton_ = buttonAt(*this, "Command3d1", QStringLiteral("&OK"), QRect(1800, 1680, 975, 375));
+    okButton_->setDefault(true);
 
-    command3d1_ = new QPushButton(QStringLiteral("&OK"), this);
-    command3d1_->setObjectName(QStringLiteral("Command3d1"));
-    command3d1_->setDefault(true);
-    command3d1_->setGeometry(twipsRect(1800, 1680, 975, 375));
+    setTabOrder(nameBox_, passwordBox_);
+    setTabOrder(passwordBox_, okButton_);
+    setTabOrder(okButton_, exitButton_);
 
-    setTabOrder(combo1_, password_);
-    setTabOrder(password_, command3d1_);
-    setTabOrder(command3d1_, command3d2_);
-
-    connect(command3d1_, &QPushButton::clicked, this, &AdminGate::Command3d1_Click);
-    connect(command3d2_, &QPushButton::clicked, this, &AdminGate::Command3d2_Click);
+    connect(okButton_, &QPushButton::clicked, this, &AdminGate::Command3d1_Click);
+    connect(exitButton_, &QPushButton::clicked, this, &AdminGate::Command3d2_Click);
 }
 
 // The showing that follows centres the dialog.
 void AdminGate::Form_Load() {
-    mainWindow_.hideMainWindow();
+    context_.mainWindow.hideMainWindow();
     clearEntries();
 }
 
 void AdminGate::clearEntries() {
-    password_->clear();
-    combo1_->clear();
-    combo1_->clearEditText();
+    passwordBox_->clear();
+    nameBox_->clear();
+    nameBox_->clearEditText();
 }
 
 void AdminGate::form_activate() {
     dropQueuedActivation();
     beforeActivate();
-    combo1_->setFocus();
+    nameBox_->setFocus();
     const AdminList list = fillAdminList();
     if (list != AdminList::Empty) return;
-    platform_.messages.warn(kNoAdministrators, kNoAdministratorsTitle);
+    context_.platform.messages.warn(kNoAdministrators, kNoAdministratorsTitle);
     hide();
     // The splash is bypassed: nothing is logged and the confirm-on-delete preference stays unset.
     showMainWindow();
 }
 
 AdminGate::AdminList AdminGate::fillAdminList() {
-    const UserDatabase database(platform_.files, session_.installDir);
-    const Path file = database.pathOf(UserFile::Admins);
-    std::unique_ptr<std::istream> in = platform_.files.openRead(file);
-    if (!in) {
-        if (!repairAdminFile()) return AdminList::Failed;
-        in = platform_.files.openRead(database.pathOf(UserFile::Admins));
-        if (!in) {
-            // Created but still unreadable: asking again would never end.
-            reportAndEnd(Status::failure(InstallFile::Admins, FileOperation::Read));
-            return AdminList::Failed;
-        }
+    UserDatabase& database = context_.installation.database;
+    const AdministratorNames read = ReadAdministratorNames(database);
+    if (read.repairTried) context_.platform.messages.warn(kAdminFileMissing);
+    if (!read.status.ok()) {
+        reportAndEnd(read.status);
+        return AdminList::Failed;
     }
-    FieldReader fields(*in);
-    std::vector<std::string> listed;
-    std::string field;
-    while (fields.next(field)) {
-        if (!field.empty()) listed.push_back(field);
-    }
-    in.reset();
-    // A name left in aprefs.ini without its user is nobody to log in as.
-    const std::vector<std::string> offered = administratorsWhoAreUsers(database, listed);
-    for (const std::string& name : offered) combo1_->addItem(fromCp1252(name));
-    const bool found = !offered.empty();
+    for (const std::string& name : read.names) nameBox_->addItem(fromCp1252(name));
     // The list is offered, not chosen: the name box starts empty.
-    combo1_->setCurrentIndex(-1);
-    combo1_->clearEditText();
-    return found ? AdminList::Filled : AdminList::Empty;
-}
-
-bool AdminGate::repairAdminFile() {
-    platform_.messages.warn(kAdminFileMissing);
-    UserDatabase database(platform_.files, session_.installDir);
-    const Status status = database.createIfMissing(UserFile::Admins);
-    if (status.ok()) return true;
-    reportAndEnd(status);
-    return false;
+    nameBox_->setCurrentIndex(-1);
+    nameBox_->clearEditText();
+    return read.names.empty() ? AdminList::Empty : AdminList::Filled;
 }
 
 void AdminGate::reportAndEnd(const Status& status) {
-    platform_.messages.warn(
-        fromCp1252(failureText(status, session_.installDir, Consequence::ProgramEnds)));
+    context_.report(status, Consequence::ProgramEnds);
     endProgram();
 }
 
 void AdminGate::Command3d1_Click() {
-    if (platform_.programEnd.ended()) return;
-    const QString typedName = combo1_->currentText();
+    if (context_.platform.programEnd.ended()) return;
+    const QString typedName = nameBox_->currentText();
     LogInAttempt attempt;
     // Text that Windows-1252 cannot hold is in no file, so it can never match.
     attempt.nameStorable = toCp1252(typedName).has_value();
     attempt.name = toCp1252Lossy(typedName);
-    attempt.password = toCp1252(password_->text());
+    attempt.password = toCp1252(passwordBox_->text());
 
-    const UserDatabase database(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    const UserDatabase& database = context_.installation.database;
+    EventLogs& logs = context_.installation.logs;
     switch (CheckAdministratorLogIn(database, logs, attempt)) {
         case LogInOutcome::Admitted:
             hide();
             admitted();
             return;
         case LogInOutcome::NotAnAdministrator:
-            platform_.messages.warn(kNotAnAdmin, kNotAnAdminTitle);
+            context_.platform.messages.warn(kNotAnAdmin, kNotAnAdminTitle);
             break;
         case LogInOutcome::WrongPassword:
-            platform_.messages.warn(kIncorrectPassword, kIncorrectPasswordTitle);
+            context_.platform.messages.warn(kIncorrectPassword, kIncorrectPasswordTitle);
             break;
         case LogInOutcome::PasswordsUnreadable:
-            platform_.messages.warn(pfileMissingText(), kPfileErrorTitle);
+            context_.platform.messages.warn(pfileMissingText(), kPfileErrorTitle);
             break;
     }
     endProgram();
 }
 
 void AdminGate::Command3d2_Click() {
-    if (platform_.programEnd.ended()) return;
+    if (context_.platform.programEnd.ended()) return;
     endProgram();
 }
 
@@ -216,15 +183,15 @@ void AdminGate::reject() {
 }
 
 void AdminGate::Form_Unload() {
-    if (!platform_.programEnd.ended()) endProgram();
+    if (!context_.platform.programEnd.ended()) endProgram();
 }
 
 void AdminGate::endProgram() {
-    platform_.programEnd.end();
+    context_.platform.programEnd.end();
 }
 
 void AdminGate::showMainWindow() {
-    mainWindow_.returnFromDialog();
+    context_.mainWindow.returnFromDialog();
 }
 
 }  // namespace dw

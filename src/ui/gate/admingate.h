@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/session.h"
+#include "status/status.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
-#include "userdb/status.h"
+#include "ui/platform/platform.h"
 
 class QComboBox;
 class QLabel;
@@ -36,7 +36,7 @@ class AdminGate : public ProgramDialog {
     void Command3d2_Click();
 
   protected:
-    AdminGate(Platform& platform, Session& session, MainWindowLink& mainWindow, QWidget* parent);
+    AdminGate(const DialogContext& context, QWidget* parent);
 
     // Runs on the first showing, before the dialog appears.
     void Form_Load() override;
@@ -54,10 +54,6 @@ class AdminGate : public ProgramDialog {
     void showMainWindow();
     void clearEntries();
 
-    Platform& platform_;
-    Session& session_;
-    MainWindowLink& mainWindow_;
-
     // Esc reaches QDialog as reject(): it is Exit, never a silent hide.
     void reject() override;
 
@@ -66,16 +62,15 @@ class AdminGate : public ProgramDialog {
 
     void buildControls();
     AdminList fillAdminList();
-    bool repairAdminFile();
     // Tells the administrator which file failed, then ends the program.
     void reportAndEnd(const Status& status);
 
-    QLabel* label1_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLineEdit* password_ = nullptr;
-    QPushButton* command3d2_ = nullptr;
-    QPushButton* command3d1_ = nullptr;
+    QLabel* introduction_ = nullptr;
+    QComboBox* nameBox_ = nullptr;
+    QLabel* passwordLabel_ = nullptr;
+    QLineEdit* passwordBox_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace dw

@@ -1,19 +1,17 @@
 #include "ui/gate/frmALock.h"
 
 #include "platform/installfiles.h"
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 
-frmALock::frmALock(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                   QWidget* parent)
-    : AdminGate(platform, session, mainWindow, parent) {
+frmALock::frmALock(const DialogContext& context, QWidget* parent) : AdminGate(context, parent) {
     setObjectName(QStringLiteral("frmALock"));
 }
 
 // Each locking starts with the main window out of sight and nothing left from the last log-in.
 void frmALock::beforeActivate() {
-    mainWindow_.hideMainWindow();
+    context_.mainWindow.hideMainWindow();
     clearEntries();
 }
 
@@ -24,12 +22,12 @@ void frmALock::admitted() {
 
 QString frmALock::pfileMissingText() const {
     return QStringLiteral("Could not open ") +
-           fromCp1252(session_.installDir.display(messagePath(InstallFile::Passwords))) +
+           fromCp1252(context_.session.installDir.display(messagePath(InstallFile::Passwords))) +
            QStringLiteral(".  Doorwarden will now exit.");
 }
 
 void frmALock::endProgram() {
-    mainWindow_.hideMainWindow();
+    context_.mainWindow.hideMainWindow();
     AdminGate::endProgram();
 }
 

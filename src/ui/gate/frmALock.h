@@ -9,8 +9,7 @@ namespace dw {
 class frmALock : public AdminGate {
     Q_OBJECT
   public:
-    frmALock(Platform& platform, Session& session, MainWindowLink& mainWindow,
-             QWidget* parent = nullptr);
+    frmALock(const DialogContext& context, QWidget* parent = nullptr);
 
   protected:
     void beforeActivate() override;

@@ -1,13 +1,12 @@
 #include "ui/gate/startUpPassForm.h"
 
 #include "platform/installfiles.h"
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 
-startUpPassForm::startUpPassForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                                 QWidget& splash, QWidget* parent)
-    : AdminGate(platform, session, mainWindow, parent), splash_(splash) {
+startUpPassForm::startUpPassForm(const DialogContext& context, QWidget& splash, QWidget* parent)
+    : AdminGate(context, parent), splash_(splash) {
     setObjectName(QStringLiteral("startUpPassForm"));
 }
 
@@ -24,7 +23,7 @@ void startUpPassForm::admitted() {
 
 QString startUpPassForm::pfileMissingText() const {
     return QStringLiteral("Could not open ") +
-           fromCp1252(session_.installDir.display(messagePath(InstallFile::Passwords))) +
+           fromCp1252(context_.session.installDir.display(messagePath(InstallFile::Passwords))) +
            QStringLiteral(" (A required file).  Doorwarden will now exit.");
 }
 

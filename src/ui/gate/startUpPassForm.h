@@ -9,8 +9,7 @@ namespace dw {
 class startUpPassForm : public AdminGate {
     Q_OBJECT
   public:
-    startUpPassForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                    QWidget& splash, QWidget* parent = nullptr);
+    startUpPassForm(const DialogContext& context, QWidget& splash, QWidget* parent = nullptr);
 
   protected:
     void Form_Load() override;

@@ -3,12 +3,13 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
+#include "ui/common/controls.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
 #include "ui/common/texteditor.h"
 #include "ui/common/twips.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 namespace {
@@ -29,29 +30,16 @@ QString clearedText(LogFile log) {
     return {};
 }
 
-QPushButton* makeButton(QWidget& parent, const char* name, const QString& caption, QRect twips) {
-    auto* button = new QPushButton(caption, &parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    // Enter belongs to the dialog's default button, whichever button has the focus.
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
-logsForm::logsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                   QWidget* parent)
-    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow) {
+logsForm::logsForm(const DialogContext& context, QWidget* parent)
+    : ProgramDialog(context, Closing::Unload, Activation::AtOnce, parent) {
     setObjectName(QStringLiteral("logsForm"));
     setWindowTitle(QStringLiteral("Doorwarden Logs"));
     setFont(msSansSerif(8));
 
-    close_ = makeButton(*this, "close", QStringLiteral("&Close"), QRect(2520, 960, 2295, 735));
-    close_->setDefault(true);
+    closeButton_ = buttonAt(*this, "close", QStringLiteral("&Close"), QRect(2520, 960, 2295, 735));
+    closeButton_->setDefault(true);
     const LogGroup admin =
         addGroup("Frame1", QStringLiteral("Admin Log"), QRect(120, 120, 2295, 735), "viewAdmin",
                  "clearAdmin", LogFile::Admin);
@@ -63,11 +51,11 @@ logsForm::logsForm(Platform& platform, Session& session, MainWindowLink& mainWin
                  "clearError", LogFile::Error);
 
     // The focus starts on "&Close", then each group's View and Clear in turn.
-    QWidget* chain[] = {close_,        admin.view, admin.clear, startup.view,
+    QWidget* chain[] = {closeButton_,  admin.view, admin.clear, startup.view,
                         startup.clear, error.view, error.clear};
     for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
-    connect(close_, &QPushButton::clicked, this, &logsForm::close_click);
+    connect(closeButton_, &QPushButton::clicked, this, &logsForm::close_click);
     new DialogKeys(
         *this, [this] { close_click(); }, [this] { close_click(); });
     loadNow();
@@ -77,11 +65,11 @@ logsForm::LogGroup logsForm::addGroup(const char* frameName, const QString& capt
                                       const char* viewName, const char* clearName, LogFile log) {
     QGroupBox* frame = designedFrame(caption, this);
     frame->setObjectName(QString::fromLatin1(frameName));
-    frame->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    frame->setGeometry(twipsRect(twips));
     QPushButton* view =
-        makeButton(*frame, viewName, QStringLiteral("View"), QRect(120, 240, 975, 375));
+        buttonAt(*frame, viewName, QStringLiteral("View"), QRect(120, 240, 975, 375));
     QPushButton* clear =
-        makeButton(*frame, clearName, QStringLiteral("Clear"), QRect(1200, 240, 975, 375));
+        buttonAt(*frame, clearName, QStringLiteral("Clear"), QRect(1200, 240, 975, 375));
     // Three "View" and three "Clear" buttons: a screen reader tells them apart by their log.
     view->setAccessibleName(QStringLiteral("View ") + caption);
     clear->setAccessibleName(QStringLiteral("Clear ") + caption);
@@ -96,36 +84,35 @@ void logsForm::reject() {
 
 void logsForm::Form_Load() {
     setFixedSize(twipsSize(kClientWidth, kClientHeight));
-    close_->setFocus();
+    closeButton_->setFocus();
 }
 
 void logsForm::viewLog(LogFile log) {
-    viewTextFile(platform_, session_.installDir, relativePath(log));
+    viewTextFile(context_.platform, context_.session.installDir, relativePath(log));
 }
 
 // No question first. A log that cannot be written is named, and no "Log Cleared" box claims
 // otherwise.
 void logsForm::clearLog(LogFile log) {
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
+    EventLogs& logs = context_.installation.logs;
     if (!logs.clear(log)) {
         const Status failed = Status::failure(installFile(log), FileOperation::Write);
-        platform_.messages.warn(
-            fromCp1252(failureText(failed, session_.installDir, Consequence::NothingChanged)));
+        context_.report(failed, Consequence::NothingChanged);
         return;
     }
-    platform_.messages.show({clearedText(log), QStringLiteral("Log Cleared"),
-                             MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
+    context_.platform.messages.show({clearedText(log), QStringLiteral("Log Cleared"),
+                                     MessageIcon::Information, MessageButtons::Ok,
+                                     MessageAnswer::Ok});
 }
 
 // "&Close" hides the dialog and keeps it loaded.
 void logsForm::close_click() {
-    hide();
-    mainWindow_.returnFromDialog();
+    context_.returnToMain();
 }
 
 // The close box unloads the dialog.
 void logsForm::Form_Unload() {
-    mainWindow_.returnFromDialog();
+    context_.mainWindow.returnFromDialog();
 }
 
 }  // namespace dw

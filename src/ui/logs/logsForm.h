@@ -6,10 +6,10 @@
 // dialog, which stays loaded; its close box unloads it. Every way out returns to the main window.
 
 #include "logs/eventlogs.h"
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 
 class QGroupBox;
 class QPushButton;
@@ -19,8 +19,7 @@ namespace dw {
 class logsForm : public ProgramDialog {
     Q_OBJECT
   public:
-    logsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-             QWidget* parent = nullptr);
+    logsForm(const DialogContext& context, QWidget* parent = nullptr);
 
   public slots:
     void reject() override;  // Esc, wherever the focus is
@@ -42,11 +41,7 @@ class logsForm : public ProgramDialog {
     void viewLog(LogFile log);
     void clearLog(LogFile log);
     void close_click();
-
-    Platform& platform_;
-    Session& session_;
-    MainWindowLink& mainWindow_;
-    QPushButton* close_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace dw

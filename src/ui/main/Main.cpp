@@ -41,7 +41,7 @@ Main::Main(Platform& platform, Session& session, QWidget* parent)
     : QMainWindow(parent),
       platform_(platform),
       session_(session),
-      users_(platform.files, session.installDir) {
+      installation_(platform.files, session.installDir, platform.clock) {
     registerMainIcons();
     setWindowTitle(QStringLiteral("Doorwarden Professional"));
     QFont designFont = font();  // the window was designed for 8.25 point text

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/installation.h"
 #include "logs/eventlogs.h"
-#include "platform/platform.h"
 #include "platform/session.h"
 #include "ui/common/commandprogress.h"
 #include "ui/common/dialogopener.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/main/mainmenus.h"
+#include "ui/platform/platform.h"
 #include "userdb/userfiles.h"
 
 class QGroupBox;
@@ -93,8 +94,9 @@ class Main : public QMainWindow, public MainWindowLink {
     void openDialog(DialogId id, const DialogOpener::TextSource& text = {});
 
     // Reload steps.
-    bool fillUserList();
-    std::optional<long long> countOrRecreate(UserFile file, const QString& missingText);
+    void fillUserList(std::string content);
+    void endForMissingUserNames();
+    QString flagFileMissingText(UserFile file) const;
 
     void setLogLabelsBlue();
     void applyHover(QWidget* under);
@@ -102,10 +104,11 @@ class Main : public QMainWindow, public MainWindowLink {
     bool keepSelectionOnRightButton(QObject* watched, QEvent* event) const;
     void viewTextFile(std::string_view relativePath);
     std::vector<std::string> selectedNames() const;
+    bool confirmDeletion(const std::string& name);
 
     Platform& platform_;
     Session& session_;
-    UserDatabase users_;
+    Installation installation_;
 
     MainMenus menus_;
     QListView* userList_ = nullptr;

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "ui/common/texteditor.h"
 #include "ui/main/Main.h"
 #include "ui/main/loglabel.h"
 #include "ui/main/userlistmodel.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/deleteuser.h"
-#include "userdb/failuretext.h"
 
 namespace dw {
 
@@ -67,39 +67,36 @@ void Main::deleteCommand() {
                                 QStringLiteral("Nobody Selected"));
         return;
     }
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    bool logged = true;  // told once for the whole command
     CommandProgress progress(this, QStringLiteral("Deleting users..."),
                              static_cast<int>(selected.size()), progressDelay_);
-    for (std::size_t done = 0; done < selected.size(); ++done) {
-        // Cancel takes effect between users, never within one.
-        if (!progress.keepGoing(static_cast<int>(done))) break;
-        const std::string& name = selected[done];
-        session_.currentUser = name;
-        if (session_.confirmsDeletion()) {
-            const MessageAnswer answer =
-                platform_.messages.show({QStringLiteral("Are you sure you want to delete ") +
-                                             fromCp1252(name) + QStringLiteral("?"),
-                                         QStringLiteral("Delete User"), MessageIcon::Exclamation,
-                                         MessageButtons::YesNo, MessageAnswer::No});
-            if (answer != MessageAnswer::Yes) break;
-        }
-        const Status status = DeleteUser(users_, logs, name, RepairEntry::Remove);
-        if (!status.ok()) {
-            // This user is whole again; going on would meet the same file.
-            platform_.messages.warn(
-                fromCp1252(failureText(status, session_.installDir, Consequence::DeletionStopped)));
-            break;
-        }
-        logged = logged && status.logWritten();
-    }
+    const DeletionRun run = DeleteUsers(
+        installation_.database, installation_.logs, selected,
+        [&](std::size_t done, std::string& name) {
+            // Cancel takes effect between users, never within one.
+            if (!progress.keepGoing(static_cast<int>(done))) return NextDeletion::Stop;
+            session_.currentUser = name;
+            return !session_.confirmsDeletion() || confirmDeletion(name) ? NextDeletion::Delete
+                                                                         : NextDeletion::Stop;
+        });
     progress.close();
-    if (!logged) platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
+    // The user that failed is whole again; going on would have met the same file.
+    if (!run.ok()) {
+        platform_.messages.warn(
+            fromCp1252(failureText(run.status, session_.installDir, Consequence::DeletionStopped)));
+    }
+    if (run.logMissed) platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
     reload();
 }
 
-// Everything of one user goes, its repair line included; the data directory is flushed once
-// for all seven files.
+bool Main::confirmDeletion(const std::string& name) {
+    const MessageAnswer answer =
+        platform_.messages.show({QStringLiteral("Are you sure you want to delete ") +
+                                     fromCp1252(name) + QStringLiteral("?"),
+                                 QStringLiteral("Delete User"), MessageIcon::Exclamation,
+                                 MessageButtons::YesNo, MessageAnswer::No});
+    return answer == MessageAnswer::Yes;
+}
+
 std::vector<std::string> Main::selectedNames() const {
     std::vector<int> rows;
     for (const QModelIndex& index : userList_->selectionModel()->selectedIndexes()) {
@@ -148,8 +145,7 @@ void Main::viewTextFile(std::string_view relativePath) {
 }
 
 void Main::clearAllLogsCommand() {
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    if (logs.clearAll()) {
+    if (installation_.logs.clearAll()) {
         platform_.messages.show({QStringLiteral("All logs have been cleared."),
                                  QStringLiteral("Logs Cleared"), MessageIcon::Information});
     } else {

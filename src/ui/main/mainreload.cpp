@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "logs/eventlogs.h"
-#include "platform/qtext1252.h"
 #include "platform/textfile.h"
+#include "status/failuretext.h"
 #include "ui/main/Main.h"
 #include "ui/main/userlistmodel.h"
-#include "userdb/administrators.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 #include "userdb/listorder.h"
+#include "userdb/statistics.h"
 
 namespace dw {
 namespace {
@@ -48,82 +48,63 @@ void Main::reload() {
         count->setText(QStringLiteral("-1"));
     }
 
-    if (!fillUserList()) return;
-
-    // No repair path exists for the administrators' file: a missing one counts no one. A name
-    // there that is not a user is no administrator.
-    adminNumber_->setText(QString::number(countAdministrators(users_, shownNames_->content)));
-
-    const InstallDir& dir = session_.installDir;
-    const std::pair<UserFile, QString> flagFiles[] = {
-        {UserFile::Disabled,
-         QStringLiteral("A required file, ") + shown(dir, messagePath(UserFile::Disabled)) +
-             QStringLiteral(", is missing.  Click OK to create a new file and try to continue.")},
-        {UserFile::CanChange,
-         QStringLiteral("An error occured while opening ") +
-             shown(dir, messagePath(UserFile::CanChange)) +
-             QStringLiteral(".  Doorwarden will create a new file, and try to resume.")},
-        {UserFile::MustChange,
-         QStringLiteral("An error occured while opening ") +
-             shown(dir, messagePath(UserFile::MustChange)) +
-             QStringLiteral(".  Doorwarden will create a new file, and try to resume.")},
-    };
-    QLabel* flagCounts[] = {disabledNumber_, cpassNumber_, mcpassNumber_};
-    for (std::size_t i = 0; i < std::size(flagFiles); ++i) {
-        const std::optional<long long> count =
-            countOrRecreate(flagFiles[i].first, flagFiles[i].second);
-        if (!count) return;  // the program has ended
-        flagCounts[i]->setText(QString::number(*count));
+    StatisticsRead read = ReadStatistics(installation_.database, installation_.logs);
+    if (!read.userNames) {
+        endForMissingUserNames();
+        return;
     }
-
-    // A missing log shows -1, as an empty one does.
-    const EventLogs logs(platform_.files, dir, platform_.clock);
-    startNumber_->setText(QString::number(logs.countEvents(LogFile::Locker)));
-    adminLNumber_->setText(QString::number(logs.countEvents(LogFile::Admin)));
-    errorNumber_->setText(QString::number(logs.countEvents(LogFile::Error)));
+    fillUserList(std::move(*read.userNames));
+    const Statistics& counts = read.counts;
+    userNumber_->setText(QString::number(counts.users));
+    adminNumber_->setText(QString::number(counts.administrators));
+    for (UserFile file : read.notOpened) platform_.messages.warn(flagFileMissingText(file));
+    if (!read.status.ok()) {
+        // Asking again could only repeat the same failure: the program cannot go on without it.
+        platform_.messages.warn(
+            fromCp1252(failureText(read.status, session_.installDir, Consequence::ProgramEnds)));
+        platform_.programEnd.end();
+        return;
+    }
+    const std::pair<QLabel*, long long> shownCounts[] = {
+        {disabledNumber_, counts.disabled},  {cpassNumber_, counts.canChange},
+        {mcpassNumber_, counts.mustChange},  {startNumber_, counts.loginEvents},
+        {adminLNumber_, counts.adminEvents}, {errorNumber_, counts.errorEvents},
+    };
+    for (const auto& [label, count] : shownCounts) label->setText(QString::number(count));
 }
 
-bool Main::fillUserList() {
-    std::optional<std::string> content = users_.readContent(UserFile::Names);
-    if (!content) {
-        userModel_->clear();
-        shownNames_.reset();
-        platform_.messages.show({QStringLiteral("A required file, ") +
-                                     shown(session_.installDir, messagePath(UserFile::Names)) +
-                                     QStringLiteral(", was not found.  Doorwarden will now exit."),
-                                 QStringLiteral("USERNAMS.INI Error")});
-        platform_.programEnd.end();
-        return false;
-    }
+void Main::endForMissingUserNames() {
+    userModel_->clear();
+    shownNames_.reset();
+    platform_.messages.show({QStringLiteral("A required file, ") +
+                                 shown(session_.installDir, messagePath(UserFile::Names)) +
+                                 QStringLiteral(", was not found.  Doorwarden will now exit."),
+                             QStringLiteral("USERNAMS.INI Error")});
+    platform_.programEnd.end();
+}
 
+// The message before a missing flag file is made anew, each in its own words.
+QString Main::flagFileMissingText(UserFile file) const {
+    const QString path = shown(session_.installDir, messagePath(file));
+    if (file == UserFile::Disabled) {
+        return QStringLiteral("A required file, ") + path +
+               QStringLiteral(", is missing.  Click OK to create a new file and try to continue.");
+    }
+    return QStringLiteral("An error occured while opening ") + path +
+           QStringLiteral(".  Doorwarden will create a new file, and try to resume.");
+}
+
+void Main::fillUserList(std::string content) {
     const QLocale locale;
     const QString language = locale.bcp47Name();
-    if (shownNames_ && shownNames_->language == language && shownNames_->content == *content) {
+    if (shownNames_ && shownNames_->language == language && shownNames_->content == content) {
         userModel_->resetToSameEntries();
-    } else {
-        // Forgotten first: should the list not be built, no later reload trusts it.
-        shownNames_.reset();
-        userModel_->setEntries(sortedEntries(*content, locale));
-        shownNames_ = ShownNames{std::move(*content), language};
+        return;
     }
-    userNumber_->setText(QString::number(userModel_->count()));
-    return true;
-}
-
-std::optional<long long> Main::countOrRecreate(UserFile file, const QString& missingText) {
-    if (std::optional<long long> count = users_.countEntries(file)) return count;
-    platform_.messages.warn(missingText);
-    // A file that exists but could not be read keeps its content; only a missing one is made.
-    Status status = users_.createIfMissing(file);
-    if (status.ok()) {
-        if (std::optional<long long> count = users_.countEntries(file)) return count;
-        status = Status::failure(installFile(file), FileOperation::Read);
-    }
-    // Asking again could only repeat the same failure: the program cannot go on without it.
-    platform_.messages.warn(
-        fromCp1252(failureText(status, session_.installDir, Consequence::ProgramEnds)));
-    platform_.programEnd.end();
-    return std::nullopt;
+    // Forgotten first: should the list not be built, no later reload trusts it.
+    shownNames_.reset();
+    userModel_->setEntries(sortedEntries(content, locale));
+    shownNames_ = ShownNames{std::move(content), language};
 }
 
 }  // namespace dw

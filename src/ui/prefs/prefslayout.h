@@ -1,17 +1,8 @@
 #pragma once
-// Where the Preferences dialog's controls stand, in twips, and the small builders that place
-// them. Controls inside a frame are placed relative to the frame.
+// Where the Preferences dialog's controls stand, in twips. Controls inside a frame are placed
+// relative to the frame.
 
 #include <QRect>
-#include <QString>
-
-#include "ui/common/twips.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QWidget;
 
 namespace dw::prefslayout {
 
@@ -31,17 +22,5 @@ inline constexpr QRect kConfirmBox{240, 720, 4830, 300};
 inline constexpr QRect kSecurityButton{120, 3030, 2025, 375};
 inline constexpr QRect kCancelButton{2670, 3030, 1275, 375};
 inline constexpr QRect kSaveButton{4035, 3030, 1275, 375};
-
-inline QRect twipsRect(const QRect& twips) {
-    return dw::twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
-}
-
-QGroupBox* frame(QWidget& parent, const char* objectName, const QString& title, const QRect& twips);
-QLabel* label(QWidget& parent, const char* objectName, const QString& caption, const QRect& twips);
-QCheckBox* checkBox(QWidget& parent, const char* objectName, const QString& caption,
-                    const QString& toolTip, const QRect& twips);
-// Enter and Esc belong to the dialog, so no button takes Enter for itself.
-QPushButton* button(QWidget& parent, const char* objectName, const QString& caption,
-                    const QRect& twips);
 
 }  // namespace dw::prefslayout

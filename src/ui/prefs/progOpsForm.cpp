@@ -9,11 +9,13 @@
 
 #include "logs/eventlogs.h"
 #include "platform/installfiles.h"
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
+#include "ui/common/controls.h"
 #include "ui/common/designfonts.h"
 #include "ui/common/dialogkeys.h"
+#include "ui/common/twips.h"
+#include "ui/platform/qtext1252.h"
 #include "ui/prefs/prefslayout.h"
-#include "userdb/failuretext.h"
 
 namespace dw {
 namespace {
@@ -47,19 +49,15 @@ QString whyWelcomeCannotBeStored(FieldRefusal refusal, const QString& message) {
 
 }  // namespace
 
-progOpsForm::progOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                         QWidget* parent)
-    : ProgramDialog(Closing::Unload, Activation::AtOnce, parent),
-      platform_(platform),
-      session_(session),
-      mainWindow_(mainWindow) {
+progOpsForm::progOpsForm(const DialogContext& context, QWidget* parent)
+    : ProgramDialog(context, Closing::Unload, Activation::AtOnce, parent) {
     setObjectName(QStringLiteral("progOpsForm"));
     setWindowTitle(QStringLiteral("Preferences"));
     setFont(msSansSerif(8));
     buildControls();
     connect(saveButton_, &QPushButton::clicked, this, &progOpsForm::saveButton_click);
     connect(cancelButton_, &QPushButton::clicked, this, &progOpsForm::cancelButton_click);
-    connect(security_, &QPushButton::clicked, this, &progOpsForm::security_click);
+    connect(securityButton_, &QPushButton::clicked, this, &progOpsForm::security_click);
     new DialogKeys(
         *this, [this] { saveButton_click(); }, [this] { cancelButton_click(); });
 }
@@ -72,12 +70,12 @@ void progOpsForm::buildControls() {
     auto* welcomeLabel =
         label(*startupFrame, "Label1", QStringLiteral(" Welcome Message:"), kWelcomeLabel);
     welcomeLabel->setToolTip(kWelcomeTip);
-    welcomeMsg_ = new QLineEdit(startupFrame);
-    welcomeMsg_->setObjectName(QStringLiteral("welcomeMsg"));
-    welcomeMsg_->setGeometry(twipsRect(kWelcomeBox));
-    welcomeMsg_->setMaxLength(static_cast<int>(kMaxWelcomeLength));
-    welcomeMsg_->setToolTip(kWelcomeTip);
-    welcomeLabel->setBuddy(welcomeMsg_);
+    welcomeBox_ = new QLineEdit(startupFrame);
+    welcomeBox_->setObjectName(QStringLiteral("welcomeMsg"));
+    welcomeBox_->setGeometry(twipsRect(kWelcomeBox));
+    welcomeBox_->setMaxLength(static_cast<int>(kMaxWelcomeLength));
+    welcomeBox_->setToolTip(kWelcomeTip);
+    welcomeLabel->setBuddy(welcomeBox_);
     enableDoorwarden_ =
         checkBox(*startupFrame, "enableDoorwarden", QStringLiteral("&Enable Doorwarden"),
                  QStringLiteral("Use this box to enable/disable Doorwarden without removing the "
@@ -97,16 +95,16 @@ void progOpsForm::buildControls() {
                                           "this box is checked."),
                            kConfirmBox);
 
-    security_ = button(*this, "security", QStringLiteral("&Advanced Security..."), kSecurityButton);
-    security_->setToolTip(
+    securityButton_ = buttonAt(
+        *this, "security", QStringLiteral("&Advanced Security..."), kSecurityButton,
         QStringLiteral("Lets you set up advanced security options such as a Strokeguard, and "
                        "install Doorwarden so that it runs at startup."));
-    cancelButton_ = button(*this, "cancelButton", QStringLiteral("&Cancel"), kCancelButton);
-    saveButton_ = button(*this, "saveButton", QStringLiteral("&Save"), kSaveButton);
+    cancelButton_ = buttonAt(*this, "cancelButton", QStringLiteral("&Cancel"), kCancelButton);
+    saveButton_ = buttonAt(*this, "saveButton", QStringLiteral("&Save"), kSaveButton);
     saveButton_->setDefault(true);
 
-    QWidget* chain[] = {welcomeMsg_, enableDoorwarden_, askForAdminPass_, confirmDel_,
-                        saveButton_, cancelButton_,     security_};
+    QWidget* chain[] = {welcomeBox_, enableDoorwarden_, askForAdminPass_, confirmDel_,
+                        saveButton_, cancelButton_,     securityButton_};
     for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -117,34 +115,33 @@ void progOpsForm::reject() {
 void progOpsForm::Form_Load() {
     // The boxes start unchecked; what the files say is shown over that.
     showSettings(PrefSettings{});
-    Preferences prefs(platform_.files, session_.installDir);
+    Preferences& prefs = context_.installation.prefs;
     const LoadedPrefs loaded = LoadPreferences(prefs);
     showSettings(loaded.settings);
     if (!loaded.status.ok()) {
-        platform_.messages.warn(fromCp1252(
-            failureText(loaded.status, session_.installDir, Consequence::NothingChanged)));
+        context_.platform.messages.warn(fromCp1252(
+            failureText(loaded.status, context_.session.installDir, Consequence::NothingChanged)));
     }
 }
 
 void progOpsForm::showSettings(const PrefSettings& settings) {
     // A longer message written elsewhere is shown whole; Save then asks to shorten it.
     const QString welcome = fromCp1252(settings.welcomeMessage);
-    welcomeMsg_->setMaxLength(
+    welcomeBox_->setMaxLength(
         std::max(static_cast<int>(kMaxWelcomeLength), static_cast<int>(welcome.size())));
-    welcomeMsg_->setText(welcome);
+    welcomeBox_->setText(welcome);
     enableDoorwarden_->setChecked(settings.lockerEnabled);
     askForAdminPass_->setChecked(settings.askForPassword);
     confirmDel_->setChecked(settings.confirmDelete);
 }
 
 void progOpsForm::form_activate() {
-    welcomeMsg_->setFocus();
+    welcomeBox_->setFocus();
 }
 
 // The close box, Cancel and Esc: nothing is written, and the next showing reads the files.
 void progOpsForm::Form_Unload() {
-    hide();
-    mainWindow_.returnFromDialog();
+    context_.returnToMain();
 }
 
 void progOpsForm::cancelButton_click() {
@@ -152,11 +149,11 @@ void progOpsForm::cancelButton_click() {
 }
 
 std::optional<PrefSettings> progOpsForm::settingsShown() {
-    const QString typed = welcomeMsg_->text();
+    const QString typed = welcomeBox_->text();
     const CheckedField welcome = checkField(Field::WelcomeMessage, typed.toStdString());
     if (!welcome.ok()) {
-        platform_.messages.warn(whyWelcomeCannotBeStored(*welcome.refusal, typed),
-                                kInvalidWelcomeTitle);
+        context_.platform.messages.warn(whyWelcomeCannotBeStored(*welcome.refusal, typed),
+                                        kInvalidWelcomeTitle);
         return std::nullopt;
     }
     return PrefSettings{welcome.text1252, enableDoorwarden_->isChecked(),
@@ -166,32 +163,32 @@ std::optional<PrefSettings> progOpsForm::settingsShown() {
 void progOpsForm::saveButton_click() {
     const std::optional<PrefSettings> settings = settingsShown();
     if (!settings) {
-        welcomeMsg_->setFocus();
+        welcomeBox_->setFocus();
         return;
     }
-    Preferences prefs(platform_.files, session_.installDir);
-    EventLogs logs(platform_.files, session_.installDir, platform_.clock);
-    const Status status = SavePreferences(prefs, logs, *settings, session_.confirmOnDelete);
+    Preferences& prefs = context_.installation.prefs;
+    EventLogs& logs = context_.installation.logs;
+    const Status status = SavePreferences(prefs, logs, *settings, context_.session.confirmOnDelete);
     if (!status.ok()) {
         // The dialog stays open with what was typed, so Save can be tried again. The save is
         // all or nothing: the files are as they were unless one could not be put back.
-        platform_.messages.warn(
-            fromCp1252(failureText(status, session_.installDir, changeFailureConsequence(status))));
+        context_.report(status, changeFailureConsequence(status));
         return;
     }
     if (!status.logWritten()) {
-        platform_.messages.warn(fromCp1252(logFailureText(session_.installDir)));
+        context_.reportLogMissed();
     }
-    hide();  // stays loaded: the next showing shows these values without reading the files
-    mainWindow_.returnFromDialog();
+    context_.returnToMain();  // stays loaded: the next showing shows these values without reading
+                              // the files
 }
 
 void progOpsForm::security_click() {
     const std::string commandLine =
-        session_.installDir.text() + std::string(openedPath(InstallFile::SecurityProgram));
-    const LaunchResult launch = platform_.launcher.start(commandLine, WindowStyle::NormalWithFocus);
+        context_.session.installDir.text() + std::string(openedPath(InstallFile::SecurityProgram));
+    const LaunchResult launch =
+        context_.platform.launcher.start(commandLine, WindowStyle::NormalWithFocus);
     if (launch.started) return;
-    platform_.messages.warn(
+    context_.platform.messages.warn(
         QStringLiteral("The security program could not be started with the command line:  ") +
         fromCp1252(launch.commandTried));
 }

@@ -7,11 +7,11 @@
 // reading the files again. Cancel, Esc and the close box unload it: the next showing reads the
 // files afresh. The main window disables itself before it shows the dialog.
 
-#include "platform/platform.h"
+#include "core/prefsettings.h"
 #include "platform/session.h"
-#include "prefs/prefsettings.h"
 #include "ui/common/mainwindowlink.h"
 #include "ui/common/programdialog.h"
+#include "ui/platform/platform.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -22,8 +22,7 @@ namespace dw {
 class progOpsForm : public ProgramDialog {
     Q_OBJECT
   public:
-    progOpsForm(Platform& platform, Session& session, MainWindowLink& mainWindow,
-                QWidget* parent = nullptr);
+    progOpsForm(const DialogContext& context, QWidget* parent = nullptr);
 
   public slots:
     void reject() override;  // Esc, wherever the focus is
@@ -43,17 +42,13 @@ class progOpsForm : public ProgramDialog {
     void saveButton_click();
     void cancelButton_click();
     void security_click();
-
-    Platform& platform_;
-    Session& session_;
-    MainWindowLink& mainWindow_;
-    QLineEdit* welcomeMsg_ = nullptr;
+    QLineEdit* welcomeBox_ = nullptr;
     QCheckBox* enableDoorwarden_ = nullptr;
     QCheckBox* askForAdminPass_ = nullptr;
     QCheckBox* confirmDel_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    QPushButton* security_ = nullptr;
+    QPushButton* securityButton_ = nullptr;
 };
 
 }  // namespace dw

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/qtext1252.h"
 #include "platform/textfile.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 namespace {

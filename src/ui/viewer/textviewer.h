@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "platform/filesystem.h"
-#include "platform/qtplatform.h"
+#include "ui/platform/qtplatform.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -11,6 +11,7 @@
 #include "platform/session.h"
 #include "support/dialogtestkit.h"
 #include "support/tempinstall.h"
+#include "support/wayouttestkit.h"
 
 namespace dw::test {
 namespace {
@@ -33,7 +34,7 @@ class AboutTest : public ::testing::Test {
     FakePlatform fake;
     Session session{install.dir()};
     FakeMainWindow mainWindow;
-    about form{fake.platform, session, mainWindow};
+    about form{DialogContext{fake.platform, session, mainWindow}};
 };
 
 TEST_F(AboutTest, ShowsTheProductInBlueWithItsPicturesAndAnOkButton) {
@@ -78,12 +79,15 @@ TEST_F(AboutTest, OkAndEnterHideItAndKeepItLoadedEscDoesNothing) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(mainWindow.isEnabled());
 
-    click(form, "Command1");
-    expectReturned(1);
-
-    open();
-    QTest::keyClick(&form, Qt::Key_Return);
-    expectReturned(2);
+    expectEveryWayOutReturns(mainWindow,
+                             [this] {
+                                 open();
+                                 return &form;
+                             },
+                             {
+                                 {"OK", [this] { click(form, "Command1"); }},
+                                 {"Enter", [this] { QTest::keyClick(&form, Qt::Key_Return); }},
+                             });
     EXPECT_TRUE(std::filesystem::is_empty(install.root() / "data"));
     EXPECT_TRUE(std::filesystem::is_empty(install.root() / "logs"));
     EXPECT_EQ(std::filesystem::last_write_time(install.root() / "data"), before);

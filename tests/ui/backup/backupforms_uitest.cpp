@@ -18,14 +18,15 @@
 #include "app/dialogregistry.h"
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/wayouttestkit.h"
 #include "ui/backup/backupForm.h"
 #include "ui/backup/restoreForm.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {
@@ -78,7 +79,7 @@ class BackupFormsTest : public ::testing::Test {
 
     template <typename Dialog>
     std::unique_ptr<Dialog> open() {
-        auto dialog = std::make_unique<Dialog>(fake.platform, session, mainWindow,
+        auto dialog = std::make_unique<Dialog>(DialogContext{fake.platform, session, mainWindow},
                                                std::make_unique<FakeBackupDrives>(drives));
         mainWindow.show();
         dialog->show();
@@ -379,7 +380,7 @@ TEST_F(BackupFormsTest, ARestoreThatCannotPutBackWhatItReplacedSaysWhichFileFail
     putOnDisk("disk");
     SecondRenameFails files;
     Platform platform = fake.withFiles(files);
-    auto dialog = std::make_unique<restoreForm>(platform, session, mainWindow,
+    auto dialog = std::make_unique<restoreForm>(DialogContext{platform, session, mainWindow},
                                                 std::make_unique<FakeBackupDrives>(drives));
     dialog->show();
     fake.messages.expect(kApplicationTitle, kRestoreError);
@@ -410,7 +411,7 @@ TEST_F(BackupFormsTest, ARestoreThatPutEverythingBackSaysOnceThatNothingWasResto
     const auto before = snapshot();
     PasswordFileCannotBeReplaced files;
     Platform platform = fake.withFiles(files);
-    auto dialog = std::make_unique<restoreForm>(platform, session, mainWindow,
+    auto dialog = std::make_unique<restoreForm>(DialogContext{platform, session, mainWindow},
                                                 std::make_unique<FakeBackupDrives>(drives));
     dialog->show();
     fake.messages.expect(kApplicationTitle, kRestoreError);
@@ -430,23 +431,25 @@ TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {
     const std::function<std::unique_ptr<DriveCopyDialog>()> openers[] = {
         [this] { return open<backupForm>(); }, [this] { return open<restoreForm>(); }};
     for (const auto& openDialog : openers) {
-        for (const bool closeBox : {false, true}) {
-            auto dialog = openDialog();
-            SCOPED_TRACE(dialog->objectName().toStdString() + (closeBox ? " close box" : " Esc"));
-            ASSERT_FALSE(mainWindow.isEnabled());
-            if (closeBox) {
-                dialog->close();
-            } else {
-                QTest::keyClick(driveList(*dialog), Qt::Key_Escape);
-            }
-            EXPECT_FALSE(dialog->isVisible());
-            EXPECT_TRUE(mainWindow.isEnabled());
-            EXPECT_EQ(snapshot(), before);
-            for (InstallFile file : kBackupSet) {
-                EXPECT_EQ(diskHolder.read("usb/" + std::string(diskFileName(file))),
-                          contentOf(file, "disk"));
-            }
-        }
+        std::unique_ptr<DriveCopyDialog> dialog;
+        expectEveryWayOutReturns(
+            mainWindow,
+            [&] {
+                dialog = openDialog();
+                return dialog.get();
+            },
+            {
+                {"Esc", [&] { QTest::keyClick(driveList(*dialog), Qt::Key_Escape); }},
+                {"close box", [&] { dialog->close(); }},
+            },
+            [&] {
+                SCOPED_TRACE(dialog->objectName().toStdString());
+                EXPECT_EQ(snapshot(), before);
+                for (InstallFile file : kBackupSet) {
+                    EXPECT_EQ(diskHolder.read("usb/" + std::string(diskFileName(file))),
+                              contentOf(file, "disk"));
+                }
+            });
     }
     EXPECT_EQ(mainWindow.returns, 4);
 }
@@ -454,8 +457,9 @@ TEST_F(BackupFormsTest, EscAndTheCloseBoxCopyNothingAndGiveTheMainWindowBack) {
 // Through the program's own registry, with the machine's real drive list: the dialogs take
 // the main window out of use themselves, and Esc gives it back.
 TEST_F(BackupFormsTest, TheProgramOpensBothFromItsRegistry) {
+    const DialogContext context(fake.platform, session, mainWindow);
     DialogRegistry registry(mainWindow);
-    registerProgramDialogs(registry, fake.platform, session, mainWindow);
+    registerProgramDialogs(registry, context);
     mainWindow.show();
     for (const auto& [id, name] :
          {std::pair{DialogId::Backup, "backupForm"}, std::pair{DialogId::Restore, "restoreForm"}}) {

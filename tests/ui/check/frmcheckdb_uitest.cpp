@@ -12,12 +12,13 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
-#include "userdb/failuretext.h"
+#include "support/wayouttestkit.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {
@@ -67,7 +68,7 @@ class FrmCheckDBTest : public ::testing::Test {
     Session session{install.dir()};
     FakeMainWindow mainWindow;
     std::unique_ptr<frmCheckDB> form =
-        std::make_unique<frmCheckDB>(fake.platform, session, mainWindow);
+        std::make_unique<frmCheckDB>(DialogContext{fake.platform, session, mainWindow});
 };
 
 TEST_F(FrmCheckDBTest, ControlsCaptionsAndLayout) {
@@ -249,7 +250,7 @@ TEST_F(FrmCheckDBTest, ADeletionMissingFromTheLogIsToldOnceAndTheRunGoesOn) {
 TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
     FaultyFileSystem faulty;
     Platform platform = fake.withFiles(faulty);
-    form = std::make_unique<frmCheckDB>(platform, session, mainWindow);
+    form = std::make_unique<frmCheckDB>(DialogContext{platform, session, mainWindow});
     open();
     // A run cancelled at the first question counts the file operations before it.
     faulty.failOperation(0);
@@ -276,19 +277,20 @@ TEST_F(FrmCheckDBTest, AFailingDeletionIsNamedAndEndsTheRun) {
 }
 
 TEST_F(FrmCheckDBTest, CloseEscAndTheCloseBoxReturnToTheMainWindow) {
-    const std::function<void()> ways[] = {
-        [this] { click(*form, "command3d1"); },
-        [this] { QTest::keyClick(control<QPushButton>(*form, "startCheck"), Qt::Key_Escape); },
-        [this] { form->close(); },
-    };
-    int returns = 0;
-    for (const auto& closeTheDialog : ways) {
-        open();
-        closeTheDialog();
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(mainWindow.isEnabled());
-        EXPECT_EQ(mainWindow.returns, ++returns);
-    }
+    expectEveryWayOutReturns(mainWindow,
+                             [this] {
+                                 open();
+                                 return form.get();
+                             },
+                             {
+                                 {"Close", [this] { click(*form, "command3d1"); }},
+                                 {"Esc",
+                                  [this] {
+                                      QTest::keyClick(control<QPushButton>(*form, "startCheck"),
+                                                      Qt::Key_Escape);
+                                  }},
+                                 {"close box", [this] { form->close(); }},
+                             });
     EXPECT_TRUE(fake.messages.shown().empty());
 }
 

@@ -12,12 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakemainwindow.h"
+#include "fakes/fakeplatform.h"
+
 namespace dw::test {
 namespace {
 
-class StepRecorder : public ProgramDialog {
+// What a dialog is made with; the steps under test use none of it but the way back.
+struct DialogServices {
+    FakePlatform fake;
+    Session session{InstallDir("/nonexistent", "C:\\DW")};
+    FakeMainWindow mainWindow;
+    DialogContext context{fake.platform, session, mainWindow};
+};
+
+// The services come first, so that they are there before the dialog and gone after it.
+class StepRecorder : private DialogServices, public ProgramDialog {
   public:
-    explicit StepRecorder(Closing closing) : ProgramDialog(closing) {}
+    explicit StepRecorder(Closing closing) : ProgramDialog(context, closing) {}
 
     std::vector<std::string> steps;
     bool open = true;

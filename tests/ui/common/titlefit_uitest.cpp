@@ -11,12 +11,12 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtplatform.h"
-#include "platform/qttitlefit.h"
 #include "platform/session.h"
 #include "support/tempinstall.h"
 #include "ui/common/commandprogress.h"
 #include "ui/gate/startUpPassForm.h"
+#include "ui/platform/qtplatform.h"
+#include "ui/platform/qttitlefit.h"
 
 namespace dw::test {
 namespace {
@@ -39,7 +39,7 @@ Measured logInDialog() {
     Session session{install.dir()};
     FakeMainWindow mainWindow;
     QWidget splash;
-    startUpPassForm gate(fake.platform, session, mainWindow, splash);
+    startUpPassForm gate(DialogContext{fake.platform, session, mainWindow}, splash);
     gate.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&gate));
     // Nothing in its bar but the title and the close box.

@@ -13,11 +13,12 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/tempinstall.h"
-#include "userdb/failuretext.h"
+#include "ui/editor/editorrows.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 

@@ -79,7 +79,7 @@ class EntryRulesTest : public EditorTest {
 
     // The name and password typed into the New User dialog, then "&Next ->".
     void addInWindow(const UserCase& c) {
-        newUser = std::make_unique<newUserForm>(fake.platform, session, mainWindow);
+        newUser = std::make_unique<newUserForm>(DialogContext{fake.platform, session, mainWindow});
         newUser->show();
         for (const char* box : {"userName", "userPass", "userConfirm"}) {
             textBox(*newUser, box)->setMaxLength(40);  // as a paste beyond the limit would be
@@ -165,7 +165,7 @@ TEST_F(EntryRulesTest, BothFrontEndsRefuseTheSameWelcomeMessages) {
         SCOPED_TRACE(c.label);
         const auto windowBefore = snapshot();
         const auto cliBefore = cli.snapshot();
-        progOpsForm prefs(fake.platform, session, mainWindow);
+        progOpsForm prefs(DialogContext{fake.platform, session, mainWindow});
         prefs.show();
         textBox(prefs, "welcomeMsg")->setMaxLength(200);
         textBox(prefs, "welcomeMsg")->setText(qt(c.message));
@@ -198,7 +198,7 @@ TEST_F(EntryRulesTest, AStoredMessageTooLongIsRefusedByBothFrontEnds) {
     const auto windowBefore = snapshot();
     const auto cliBefore = cli.snapshot();
 
-    progOpsForm prefs(fake.platform, session, mainWindow);
+    progOpsForm prefs(DialogContext{fake.platform, session, mainWindow});
     prefs.show();
     fake.messages.expect(QStringLiteral("Invalid Welcome Message"),
                          QStringLiteral("The welcome message can be at most 80 characters long.  "
@@ -221,7 +221,7 @@ TEST_F(EntryRulesTest, APreferencesSaveWithoutItsLogLinesSaysSoInBothFrontEnds) 
         std::filesystem::create_directory(each->root() /
                                           TempInstall::relativeOf(InstallFile::AdminLog));
     }
-    progOpsForm prefs(fake.platform, session, mainWindow);
+    progOpsForm prefs(DialogContext{fake.platform, session, mainWindow});
     prefs.show();
     checkBox(prefs, "enableDoorwarden")->setChecked(true);
     fake.messages.expect(kApplicationTitle, fromCp1252(logFailureText(install.dir())));

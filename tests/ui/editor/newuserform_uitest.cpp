@@ -18,7 +18,7 @@ class NewUserFormTest : public EditorTest {
         install.write(InstallFile::CanChange, crlf({"ann"}));
         install.write(InstallFile::MustChange, "");
         install.write(InstallFile::Repair, "");
-        form = std::make_unique<newUserForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<newUserForm>(DialogContext{fake.platform, session, mainWindow});
     }
 
     // As the main window's New command does it.
@@ -303,35 +303,28 @@ TEST_F(NewUserFormTest, AMissingPasswordFileStopsBeforeAnythingIsWritten) {
 TEST_F(NewUserFormTest, ControlsCarryTheirNamesCaptionsTipsAndTabOrder) {
     open();
     EXPECT_EQ(form->windowTitle(), "New User");
+    const EditorTips tips{
+        QStringLiteral("Enter the user's name here."),
+        QStringLiteral("Enter the user's password here."),
+        QStringLiteral("Enter the user's password again."),
+        QStringLiteral("Check this box to make the user an administrator."),
+        QStringLiteral("Check this box to let the user log in."),
+        QStringLiteral("Check this box to allow the user to change their own password."),
+        QStringLiteral("Check this box to force the user to change their password."),
+        QStringLiteral("Check this box to allow the user to disable Doorwarden for repairs."),
+    };
+    // A new user's boxes open empty.
     expectControls(
-        *form,
-        {
-            {"Frame1", "QGroupBox", QStringLiteral("User Info")},
-            {"Frame2", "QGroupBox", QStringLiteral("User Options")},
-            {"Label1", "QLabel", QStringLiteral("Name:")},
-            {"Label2", "QLabel", QStringLiteral("Password:")},
-            {"Label3", "QLabel", QStringLiteral("Confirm:")},
-            {"userName", "QLineEdit", QString(), QStringLiteral("Enter the user's name here.")},
-            {"userPass", "QLineEdit", QString(), QStringLiteral("Enter the user's password here.")},
-            {"userConfirm", "QLineEdit", QString(),
-             QStringLiteral("Enter the user's password again.")},
-            {"saveButton", "QPushButton", QStringLiteral("&Next ->"),
-             QStringLiteral("Creates the user and keeps the New User dialog open.")},
-            {"doneButton", "QPushButton", QStringLiteral("&Done"),
-             QStringLiteral("Creates the user and closes the New User dialog.")},
-            {"cancelButton", "QPushButton", QStringLiteral("&Cancel"),
-             QStringLiteral("Does not create the user and closes the New User dialog.")},
-            {"isAdmin", "QCheckBox", QStringLiteral("&Administrator"),
-             QStringLiteral("Check this box to make the user an administrator.")},
-            {"logIn", "QCheckBox", QStringLiteral("Allow User to &Log In"),
-             QStringLiteral("Check this box to let the user log in.")},
-            {"allowChangePass", "QCheckBox", QStringLiteral("Allow User to Change &Password"),
-             QStringLiteral("Check this box to allow the user to change their own password.")},
-            {"mustChangePass", "QCheckBox", QStringLiteral("&Must Change Password at Next Login"),
-             QStringLiteral("Check this box to force the user to change their password.")},
-            {"repair", "QCheckBox", QStringLiteral("&Repair Account"),
-             QStringLiteral("Check this box to allow the user to disable Doorwarden for repairs.")},
-        });
+        *form, editorControlRows(
+                   tips, QString(),
+                   {
+                       {"saveButton", "QPushButton", QStringLiteral("&Next ->"),
+                        QStringLiteral("Creates the user and keeps the New User dialog open.")},
+                       {"doneButton", "QPushButton", QStringLiteral("&Done"),
+                        QStringLiteral("Creates the user and closes the New User dialog.")},
+                       {"cancelButton", "QPushButton", QStringLiteral("&Cancel"),
+                        QStringLiteral("Does not create the user and closes the New User dialog.")},
+                   }));
     EXPECT_TRUE(control<QPushButton>(*form, "saveButton")->isDefault());
     for (const char* box : {"userName", "userPass", "userConfirm"}) {
         EXPECT_EQ(textBox(*form, box)->maxLength(), 18) << box;

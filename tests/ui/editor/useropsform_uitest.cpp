@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/wayouttestkit.h"
 #include "ui/editor/editortestkit.h"
 #include "ui/editor/userOpsForm.h"
 
@@ -23,7 +24,7 @@ class UserOpsFormTest : public EditorTest {
         install.write(InstallFile::CanChange, crlf({"bob", "bobby"}));
         install.write(InstallFile::MustChange, crlf({"bobby"}));
         install.write(InstallFile::Repair, crlf({"bob"}));
-        form = std::make_unique<userOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<userOpsForm>(DialogContext{fake.platform, session, mainWindow});
     }
 
     // As the main window's Open command does it.
@@ -346,24 +347,23 @@ TEST_F(UserOpsFormTest, AnUnwritableLogIsReportedOncePerSave) {
 
 TEST_F(UserOpsFormTest, EscCancelAndTheCloseBoxLeaveWithoutWritingEnterSaves) {
     const auto before = snapshot();
-    const struct {
-        const char* label;
-        std::function<void(QWidget&)> leave;
-    } ways[] = {
-        {"Esc", [](QWidget& f) { QTest::keyClick(textBox(f, "userConfirm"), Qt::Key_Escape); }},
-        {"Cancel", [](QWidget& f) { click(f, "command3d2"); }},
-        {"close box", [](QWidget& f) { f.close(); }},
-    };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.label);
-        openFor("bob");
-        type(*form, "userName", "carol", true);
-        toggle(*form, "isAdmin");
-        way.leave(*form);
-        expectClosed();
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(text("userName"), "carol");  // kept until the next opening replaces it
-    }
+    expectEveryWayOutReturns(
+        mainWindow,
+        [this] {
+            openFor("bob");
+            type(*form, "userName", "carol", true);
+            toggle(*form, "isAdmin");
+            return form.get();
+        },
+        {
+            {"Esc", [this] { QTest::keyClick(textBox(*form, "userConfirm"), Qt::Key_Escape); }},
+            {"Cancel", [this] { click(*form, "command3d2"); }},
+            {"close box", [this] { form->close(); }},
+        },
+        [&] {
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(text("userName"), "carol");  // kept until the next opening replaces it
+        });
 
     openFor("bob");
     EXPECT_EQ(text("userName"), "bob");
@@ -378,36 +378,26 @@ TEST_F(UserOpsFormTest, EscCancelAndTheCloseBoxLeaveWithoutWritingEnterSaves) {
 TEST_F(UserOpsFormTest, ControlsCarryTheirNamesCaptionsTipsAndTabOrder) {
     openFor("bob");
     EXPECT_EQ(form->windowTitle(), "User Options");
-    expectControls(
-        *form,
-        {
-            {"Frame1", "QGroupBox", QStringLiteral("User Info")},
-            {"Frame2", "QGroupBox", QStringLiteral("User Options")},
-            {"Label1", "QLabel", QStringLiteral("Name:")},
-            {"Label2", "QLabel", QStringLiteral("Password:")},
-            {"Label3", "QLabel", QStringLiteral("Confirm:")},
-            {"userName", "QLineEdit", std::nullopt, QStringLiteral("Enter the user's name here.")},
-            {"userPass", "QLineEdit", std::nullopt,
-             QStringLiteral("Enter the user's password here.")},
-            {"userConfirm", "QLineEdit", std::nullopt,
-             QStringLiteral("Enter the user's password again here.")},
-            {"saveButton", "QPushButton", QStringLiteral("&Save"),
-             QStringLiteral("Save the current options.")},
-            {"command3d2", "QPushButton", QStringLiteral("&Cancel"),
-             QStringLiteral("Cancel all changes.")},
-            {"isAdmin", "QCheckBox", QStringLiteral("&Administrator"),
-             QStringLiteral("If the user is an administrator, this box will be checked.")},
-            {"logIn", "QCheckBox", QStringLiteral("Allow User to &Log In"),
-             QStringLiteral("If the user is allowed to log in, this box will be checked.")},
-            {"allowChangePass", "QCheckBox", QStringLiteral("Allow User to Change &Password"),
-             QStringLiteral(
-                 "If the user is allowed to change their password, this box will be checked.")},
-            {"mustChangePass", "QCheckBox", QStringLiteral("&Must Change Password at Next Login"),
-             QStringLiteral("If the user must change their password at their next login, this "
-                            "box will be checked.")},
-            {"repair", "QCheckBox", QStringLiteral("&Repair Account"),
-             QStringLiteral("Check this box to allow the user to disable Doorwarden for repairs.")},
-        });
+    const EditorTips tips{
+        QStringLiteral("Enter the user's name here."),
+        QStringLiteral("Enter the user's password here."),
+        QStringLiteral("Enter the user's password again here."),
+        QStringLiteral("If the user is an administrator, this box will be checked."),
+        QStringLiteral("If the user is allowed to log in, this box will be checked."),
+        QStringLiteral(
+            "If the user is allowed to change their password, this box will be checked."),
+        QStringLiteral("If the user must change their password at their next login, this box "
+                       "will be checked."),
+        QStringLiteral("Check this box to allow the user to disable Doorwarden for repairs."),
+    };
+    expectControls(*form,
+                   editorControlRows(tips, std::nullopt,
+                                     {
+                                         {"saveButton", "QPushButton", QStringLiteral("&Save"),
+                                          QStringLiteral("Save the current options.")},
+                                         {"command3d2", "QPushButton", QStringLiteral("&Cancel"),
+                                          QStringLiteral("Cancel all changes.")},
+                                     }));
     EXPECT_TRUE(control<QPushButton>(*form, "saveButton")->isDefault());
     EXPECT_EQ(textBox(*form, "userConfirm")->toolTip(), "Enter the user's password again here.");
     for (const char* box : {"userName", "userPass", "userConfirm"}) {

@@ -20,14 +20,14 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/gate/frmALock.h"
 #include "ui/gate/startUpPassForm.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw {
 namespace {
@@ -124,9 +124,10 @@ class GateTest : public ::testing::Test {
     void open(Gate kind) { open(kind, fake.platform); }
     void open(Gate kind, Platform& platform) {
         if (kind == Gate::StartUp) {
-            gate = std::make_unique<startUpPassForm>(platform, session, mainWindow, splash);
+            gate = std::make_unique<startUpPassForm>(DialogContext{platform, session, mainWindow},
+                                                     splash);
         } else {
-            gate = std::make_unique<frmALock>(platform, session, mainWindow);
+            gate = std::make_unique<frmALock>(DialogContext{platform, session, mainWindow});
         }
     }
     // Shows the dialog and lets its queued activation run.

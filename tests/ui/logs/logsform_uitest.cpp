@@ -9,12 +9,13 @@
 
 #include "fakes/fakemainwindow.h"
 #include "fakes/fakeplatform.h"
-#include "platform/qtext1252.h"
 #include "platform/session.h"
+#include "status/failuretext.h"
 #include "support/dialogtestkit.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
-#include "userdb/failuretext.h"
+#include "support/wayouttestkit.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {
@@ -60,7 +61,8 @@ class LogsFormTest : public ::testing::Test {
     FakePlatform fake;
     Session session{install.dir()};
     FakeMainWindow mainWindow;
-    std::unique_ptr<logsForm> form = std::make_unique<logsForm>(fake.platform, session, mainWindow);
+    std::unique_ptr<logsForm> form =
+        std::make_unique<logsForm>(DialogContext{fake.platform, session, mainWindow});
 };
 
 TEST_F(LogsFormTest, ControlsCaptionsAndPlacesAreTheDesignedOnes) {
@@ -165,7 +167,7 @@ TEST_F(LogsFormTest, ClearCreatesAMissingLogAndAMissingLogsDirectory) {
 TEST_F(LogsFormTest, ALogThatCannotBeWrittenIsNamedAndNotReportedCleared) {
     FaultyFileSystem faulty;
     Platform platform = fake.withFiles(faulty);
-    form = std::make_unique<logsForm>(platform, session, mainWindow);
+    form = std::make_unique<logsForm>(DialogContext{platform, session, mainWindow});
     open();
     // A clear that succeeds, to count its file operations.
     faulty.failOperation(0);
@@ -229,20 +231,22 @@ TEST_F(LogsFormTest, TheMessageNamesTheCommandThisMachineTriedNotTheProductsOwn)
 }
 
 TEST_F(LogsFormTest, CloseEnterAndEscReturnToTheMainWindowAndTheCloseBoxToo) {
-    const std::function<void()> ways[] = {
-        [this] { click(*form, "close"); },
-        [this] { QTest::keyClick(control<QPushButton>(*form, "viewAdmin"), Qt::Key_Return); },
-        [this] { QTest::keyClick(control<QPushButton>(*form, "clearError"), Qt::Key_Escape); },
-        [this] { form->close(); },
-    };
-    int returns = 0;
-    for (const auto& closeTheDialog : ways) {
-        open();
-        closeTheDialog();
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(mainWindow.isEnabled());
-        EXPECT_EQ(mainWindow.returns, ++returns);
-    }
+    expectEveryWayOutReturns(
+        mainWindow,
+        [this] {
+            open();
+            return form.get();
+        },
+        {
+            {"Close", [this] { click(*form, "close"); }},
+            {"Enter on View",
+             [this] { QTest::keyClick(control<QPushButton>(*form, "viewAdmin"), Qt::Key_Return); }},
+            {"Esc on Clear",
+             [this] {
+                 QTest::keyClick(control<QPushButton>(*form, "clearError"), Qt::Key_Escape);
+             }},
+            {"close box", [this] { form->close(); }},
+        });
     // Enter on a focused View closed the dialog instead of starting the editor.
     EXPECT_TRUE(fake.launcher.started.empty());
     for (InstallFile log : kLogs) EXPECT_EQ(install.read(log), earlierContent(log));

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/qtext1252.h"
+#include "status/failuretext.h"
 #include "ui/main/mainfixture.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {

@@ -37,7 +37,8 @@ class MainWindowTest : public ::testing::Test {
     Main& showMain() {
         main = std::make_unique<Main>(fake.platform, session);
         dialogs = std::make_unique<DialogRegistry>(*main);
-        registerProgramDialogs(*dialogs, fake.platform, session, *main);
+        dialogContext = std::make_unique<DialogContext>(fake.platform, session, *main);
+        registerProgramDialogs(*dialogs, *dialogContext);
         main->setDialogOpener(*dialogs);
         main->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
@@ -65,6 +66,8 @@ class MainWindowTest : public ::testing::Test {
     FakePlatform fake;
     Session session{install.dir()};
     std::unique_ptr<Main> main;
+    // What the dialogs are made from: it outlives them.
+    std::unique_ptr<DialogContext> dialogContext;
     // Declared after the main window: the dialogs go first.
     std::unique_ptr<DialogRegistry> dialogs;
 };

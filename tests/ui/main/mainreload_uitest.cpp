@@ -5,11 +5,11 @@
 #include <QLocale>
 #include <filesystem>
 
-#include "platform/qtext1252.h"
 #include "platform/wholefile.h"
+#include "status/failuretext.h"
 #include "ui/main/mainfixture.h"
 #include "ui/main/userlistmodel.h"
-#include "userdb/failuretext.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {

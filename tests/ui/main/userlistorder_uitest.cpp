@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/qtext1252.h"
+#include "ui/platform/qtext1252.h"
 
 namespace dw::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/wayouttestkit.h"
 #include "ui/editor/editortestkit.h"
 #include "ui/prefs/progOpsForm.h"
 
@@ -21,7 +22,7 @@ class ProgOpsFormTest : public EditorTest {
         install.write(InstallFile::Welcome, "Hello, world\r\n");
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
         install.write(InstallFile::AdminLog, "");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
     }
 
     // As the main window's Preferences command does it.
@@ -123,7 +124,7 @@ TEST_F(ProgOpsFormTest, LoadShowsWhatEachFileSays) {
         install.write(InstallFile::LockerEnabled, c.boot);
         install.write(InstallFile::Welcome, c.welcome);
         install.write(InstallFile::ConfirmDelete, c.remove);
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         open();
         expectShown(c.message, c.locker, c.ask, c.confirm);
     }
@@ -151,7 +152,7 @@ TEST_F(ProgOpsFormTest, SaveByButtonOrEnterWritesTheFourFilesAndTwoLogLines) {
     for (const bool byEnter : {false, true}) {
         SCOPED_TRACE(byEnter ? "Enter" : "Save");
         install.write(InstallFile::AdminLog, "");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         const int returnsBefore = mainWindow.returns;
         open();
         type(*form, "welcomeMsg", QStringLiteral("Welcome, \"user\""), true);
@@ -195,7 +196,7 @@ TEST_F(ProgOpsFormTest, EnterRightAfterAnAccessKeySavesTheNewState) {
         install.write(InstallFile::LockerEnabled, "0\r\n");
         install.write(InstallFile::AskForPassword, " 1 \r\n");
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(QApplication::focusWidget(), c.accessKey, Qt::AltModifier);
@@ -206,25 +207,26 @@ TEST_F(ProgOpsFormTest, EnterRightAfterAnAccessKeySavesTheNewState) {
 }
 
 TEST_F(ProgOpsFormTest, CancelEscAndTheCloseBoxWriteNothing) {
-    const std::pair<const char*, std::function<void(progOpsForm&)>> ways[] = {
-        {"Cancel", [](progOpsForm& f) { click(f, "cancelButton"); }},
-        {"Esc", [](progOpsForm& f) { QTest::keyClick(textBox(f, "welcomeMsg"), Qt::Key_Escape); }},
-        {"close box", [](progOpsForm& f) { f.close(); }},
-    };
-    int returns = 0;
-    for (const auto& [label, leave] : ways) {
-        SCOPED_TRACE(label);
-        const auto before = snapshot();
-        session.confirmOnDelete = "1";
-        open();
-        type(*form, "welcomeMsg", QStringLiteral("changed"), true);
-        toggle(*form, "enableDoorwarden");
-        toggle(*form, "confirmDel");
-        leave(*form);
-        expectReturned(++returns);
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(session.confirmOnDelete, "1");
-    }
+    const auto before = snapshot();
+    expectEveryWayOutReturns(
+        mainWindow,
+        [this] {
+            session.confirmOnDelete = "1";
+            open();
+            type(*form, "welcomeMsg", QStringLiteral("changed"), true);
+            toggle(*form, "enableDoorwarden");
+            toggle(*form, "confirmDel");
+            return form.get();
+        },
+        {
+            {"Cancel", [this] { click(*form, "cancelButton"); }},
+            {"Esc", [this] { QTest::keyClick(textBox(*form, "welcomeMsg"), Qt::Key_Escape); }},
+            {"close box", [this] { form->close(); }},
+        },
+        [&] {
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(session.confirmOnDelete, "1");
+        });
 }
 
 // Save keeps the dialog loaded: the next showing shows what was saved, not the files, which are
@@ -263,7 +265,7 @@ TEST_F(ProgOpsFormTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysOpen) {
         SCOPED_TRACE(openedPath(c.file));
         install.write(InstallFile::Welcome, "Hello, world\r\n");
         install.write(InstallFile::ConfirmDelete, " 1 \r\n");
-        form = std::make_unique<progOpsForm>(fake.platform, session, mainWindow);
+        form = std::make_unique<progOpsForm>(DialogContext{fake.platform, session, mainWindow});
         session.confirmOnDelete = "1";
         makeReadOnly(c.file);
         open();

@@ -1,0 +1,101 @@
+#include "status/failuretext.h"
+
+namespace dw {
+
+std::string_view failureVerb(FileOperation operation) {
+    switch (operation) {
+        case FileOperation::Read:
+            return "could not be opened";
+        case FileOperation::Write:
+            return "could not be written";
+        case FileOperation::Create:
+            return "could not be created";
+    }
+    return "could not be opened";
+}
+
+std::string_view consequenceSentence(Consequence consequence) {
+    switch (consequence) {
+        case Consequence::NothingChanged:
+            return "Nothing was changed.";
+        case Consequence::RemainingNotMade:
+            return "The remaining changes were not made.";
+        case Consequence::DeletionStopped:
+            return "The deletion was stopped.";
+        case Consequence::ProgramEnds:
+            return "Doorwarden will now exit.";
+        case Consequence::ChangesNotLogged:
+            return "The changes were made but are not recorded in the administration log.";
+        case Consequence::NothingRestored:
+            return "Nothing was restored.";
+        case Consequence::OnlyRead:
+            return "";
+        case Consequence::BackupStopped:
+            return "The backup was not completed.";
+    }
+    return "Nothing was changed.";
+}
+
+namespace {
+
+// ".  " and the consequence, or only the full stop when there is nothing more to say.
+std::string& endWith(std::string& text, Consequence consequence) {
+    text += '.';
+    if (const std::string_view sentence = consequenceSentence(consequence); !sentence.empty()) {
+        text += "  ";
+        text += sentence;
+    }
+    return text;
+}
+
+std::string fileFailed(const Status& status, const InstallDir& dir, FileNaming naming) {
+    const bool real = naming == FileNaming::RealPath && !status.ok();
+    std::string text = "The file " + dir.display(real ? std::string(openedPath(status.file()))
+                                                      : status.failedFile());
+    text += ' ';
+    text += failureVerb(status.operation());
+    return text;
+}
+
+}  // namespace
+
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
+                        FileNaming naming) {
+    std::string text = fileFailed(status, dir, naming);
+    return endWith(text, consequence);
+}
+
+std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
+                        std::string_view copyShown) {
+    std::string text = fileFailed(status, dir, FileNaming::AsWindowsSpellIt);
+    text += status.operation() == FileOperation::Read ? ", so it was not copied to " : " to ";
+    text += copyShown;
+    return endWith(text, consequence);
+}
+
+std::string failureText(PlaceFailure failure, std::string_view placeShown,
+                        Consequence consequence) {
+    std::string text;
+    switch (failure) {
+        case PlaceFailure::FolderMissing:
+            text = "The folder " + std::string(placeShown) + " does not exist";
+            break;
+        case PlaceFailure::CannotLock:
+            text = "The directory " + std::string(placeShown) +
+                   " cannot be locked, so the program cannot make sure that only one copy is open";
+            break;
+    }
+    return endWith(text, consequence);
+}
+
+std::string logFailureText(const InstallDir& dir, FileNaming naming) {
+    return failureText(Status::failure(InstallFile::AdminLog, FileOperation::Write), dir,
+                       Consequence::ChangesNotLogged, naming);
+}
+
+Consequence changeFailureConsequence(const Status& status, bool earlierStepsWritten) {
+    if (status.leftPartlyChanged() || earlierStepsWritten) return Consequence::RemainingNotMade;
+    return Consequence::NothingChanged;
+}
+
+}  // namespace dw
