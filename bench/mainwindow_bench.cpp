@@ -31,7 +31,7 @@ struct QuietPlatform {
     };
     class NoLauncher final : public ProgramLauncher {
       public:
-        bool start(const std::string&, WindowStyle) override { return false; }
+        LaunchResult start(const std::string&, WindowStyle) override { return {}; }
     };
     class NoClipboard final : public Clipboard {
       public:

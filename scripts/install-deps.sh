@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh             building and running the two programs: compiler, CMake,
 #                                       Ninja, Qt 6 (widgets and SVG), ICU,
 #                                       CLI11 and libcsv (the command line's arguments and CSV)
-#   scripts/install-deps.sh --tests     adds GoogleTest and GoogleMock (scripts/test.sh)
+#   scripts/install-deps.sh --tests     adds GoogleTest, GoogleMock and Google Benchmark
+#                                       (scripts/test.sh: every benchmark runs once as a test)
 #   scripts/install-deps.sh --bench     adds Google Benchmark (the `release` preset)
 #   scripts/install-deps.sh --xvfb      adds a virtual X server, for a machine without a display
 #   scripts/install-deps.sh --package   adds what making the Debian package needs
@@ -15,7 +16,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libicu-dev
           libcli11-dev libcsv-dev)
 for option in "$@"; do
     case "$option" in
-        --tests) packages+=(libgtest-dev libgmock-dev) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
         --bench) packages+=(libbenchmark-dev) ;;
         --xvfb) packages+=(xvfb xauth x11-utils) ;;
         --package) packages+=(dpkg-dev file help2man librsvg2-bin desktop-file-utils appstream) ;;
