@@ -1,41 +1,13 @@
 #include "ui/backup/drivelist.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QStorageInfo>
 #include <algorithm>
 #include <utility>
 
 namespace dw {
 namespace {
 
-const QString kOtherFolder = QStringLiteral("Other folder...");
-
-class SystemBackupDrives final : public BackupDrives {
-  public:
-    std::vector<BackupVolume> volumes() override {
-        std::vector<BackupVolume> found;
-        for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-            // Read-only media stay listed: a restore reads from them.
-            if (!storage.isValid() || !storage.isReady()) continue;
-            if (isPseudoFileSystem(storage.fileSystemType())) continue;
-#ifdef Q_OS_WIN
-            // Only the letter and the colon name a drive.
-            const QString root = storage.rootPath().left(2);
-#else
-            const QString root = storage.rootPath();
-#endif
-            found.push_back(
-                {root,
-                 storage.displayName() == storage.rootPath() ? QString() : storage.displayName(),
-                 isRemovableMountPoint(storage.rootPath())});
-        }
-        return found;
-    }
-    QString chooseFolder(QWidget* parent) override {
-        return QFileDialog::getExistingDirectory(parent, kOtherFolder);
-    }
-};
+const QString kOtherFolder = QString::fromLatin1(kOtherFolderText);
 
 bool isUnder(const QString& path, const QString& root) {
     if (root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\'))) {
@@ -46,28 +18,6 @@ bool isUnder(const QString& path, const QString& root) {
 }
 
 }  // namespace
-
-std::unique_ptr<BackupDrives> systemBackupDrives() {
-    return std::make_unique<SystemBackupDrives>();
-}
-
-bool isPseudoFileSystem(const QByteArray& type) {
-    static const QByteArray kPseudo[] = {
-        "tmpfs",       "ramfs",           "proc",     "sysfs",       "devtmpfs",   "devpts",
-        "overlay",     "squashfs",        "cgroup",   "cgroup2",     "securityfs", "debugfs",
-        "tracefs",     "configfs",        "fusectl",  "mqueue",      "hugetlbfs",  "pstore",
-        "bpf",         "autofs",          "efivarfs", "binfmt_misc", "nsfs",       "rpc_pipefs",
-        "fuse.portal", "fuse.gvfsd-fuse",
-    };
-    return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
-}
-
-bool isRemovableMountPoint(const QString& root) {
-    for (const char* place : {"/media/", "/run/media/", "/mnt/"}) {
-        if (root.startsWith(QLatin1String(place))) return true;
-    }
-    return false;
-}
 
 DriveList::DriveList(BackupDrives& drives, QWidget* parent) : QComboBox(parent), drives_(drives) {
     setObjectName(QStringLiteral("Drive1"));
