@@ -99,25 +99,17 @@ bool writeAll(HANDLE file, const char* data, std::size_t size) {
     return true;
 }
 
-// The security descriptor parts a replaced file keeps: its access list always, its owner and
-// group where this process may set them.
+// The replaced file's access list goes to the new file (ReplaceFileW keeps it too, but not the
+// MoveFileExW it falls back to). The owner stays whoever made the file, as on Linux without root.
 bool keepSecurityOf(HANDLE file, const Path& original) {
-    PSID owner = nullptr;
-    PSID group = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    constexpr SECURITY_INFORMATION kWanted =
-        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    if (::GetNamedSecurityInfoW(original.c_str(), SE_FILE_OBJECT, kWanted, &owner, &group, &dacl,
-                                nullptr, &descriptor) != ERROR_SUCCESS) {
+    if (::GetNamedSecurityInfoW(original.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
         return true;  // nothing could be read, so nothing is widened either
     }
-    bool ok = ::SetSecurityInfo(file, SE_FILE_OBJECT, kWanted, owner, group, dacl, nullptr) ==
-              ERROR_SUCCESS;
-    if (!ok) {
-        ok = ::SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                               dacl, nullptr) == ERROR_SUCCESS;
-    }
+    const bool ok = ::SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, dacl, nullptr) == ERROR_SUCCESS;
     ::LocalFree(descriptor);
     return ok;
 }
@@ -293,7 +285,11 @@ std::unique_ptr<std::istream> RealFileSystem::openReadNoLink(const Path& file) {
 }
 
 std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
-    win::Handle handle = win::openPlainFile(file, GENERIC_WRITE, dispositionOf(mode));
+    // A temporary of this program's own may take the access list of the file it is to replace
+    // (keepAttributesOf); a file of someone else's is only written.
+    const DWORD access =
+        GENERIC_WRITE | (mode == WriteMode::CreateNew ? WRITE_DAC | READ_CONTROL : 0);
+    win::Handle handle = win::openPlainFile(file, access, dispositionOf(mode));
     if (!handle.valid()) return nullptr;
     return std::make_unique<HandleOutputFile>(std::move(handle), mode == WriteMode::Append);
 }

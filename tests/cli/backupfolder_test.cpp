@@ -1,14 +1,13 @@
 // The folder of backup and restore, as the command line takes it: the same rule as the dialogs
 // (any name but an empty one), and a message that names a folder that is not there.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "cli/cli.h"
 #include "cli/clifixture.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {

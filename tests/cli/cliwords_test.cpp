@@ -1,8 +1,6 @@
 // What the command line says when a file fails: the file named, the failure as it happened,
 // and no sentence that is not true.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "cli/clifixture.h"
 #include "logs/messages.h"
 #include "platform/text1252.h"
+#include "support/testsystem.h"
 #include "userdb/failuretext.h"
 
 namespace dw {

@@ -4,7 +4,6 @@
 // link leads to; none may wait, grow without end or write through a stray link.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "prefs/preffiles.h"
 #include "support/childprocess.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -122,7 +122,7 @@ class HostileFileTest : public testing::TestWithParam<std::tuple<Hostile, Operat
         elsewhere.write("victim.txt", "victim\r\n");
         switch (kind) {
             case Hostile::Fifo:
-                ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                ASSERT_TRUE(test::makePipe(file));
                 break;
             case Hostile::DeviceLink:
                 fs::create_symlink("/dev/zero", file);
@@ -140,7 +140,7 @@ class HostileFileTest : public testing::TestWithParam<std::tuple<Hostile, Operat
                 break;
             case Hostile::LeftoverTmpFifo:
                 install.write(fs::relative(file, install.root()).string(), before);
-                ASSERT_EQ(::mkfifo(withExtension(file, ".tmp").c_str(), 0644), 0);
+                ASSERT_TRUE(test::makePipe(withExtension(file, ".tmp")));
                 break;
         }
     }

@@ -2,9 +2,6 @@
 // ever follow a link found there; and a rewrite through links must change the very file that
 // the system opens.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/backup.h"
 #include "userdb/deleteuser.h"
 
@@ -77,7 +75,7 @@ const PlantedCase kPlanted[] = {
          fs::create_symlink(f.secret, f.disk.root / "hop");
          fs::create_symlink("hop", at);
      }},
-    {"a FIFO", [](const DiskFixture&, const fs::path& at) { ::mkfifo(at.c_str(), 0666); }},
+    {"a FIFO", [](const DiskFixture&, const fs::path& at) { test::makePipe(at); }},
     {"a directory", [](const DiskFixture&, const fs::path& at) { fs::create_directory(at); }},
     {"a link to a device",
      [](const DiskFixture&, const fs::path& at) { fs::create_symlink("/dev/zero", at); }},

@@ -4,6 +4,15 @@
 // (their X.old generations included), and its log lines are there exactly when it stands.
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+// The child that is killed is a copy of this test program made with fork; on Windows a child
+// would have to be a new process started afresh, which this test does not yet do. The fault
+// seam's tests (a failure at every step) run on Windows all the same.
+TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
+    GTEST_SKIP() << "the killed child is made with fork, which Windows does not have";
+}
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,3 +210,4 @@ TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
 
 }  // namespace
 }  // namespace dw
+#endif

@@ -3,6 +3,15 @@
 // X.old, which existed before, still exists and holds one whole generation too.
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+// The child that is killed is a copy of this test program made with fork; on Windows a child
+// would have to be a new process started afresh, which this test does not yet do. The fault
+// seam's tests (a failure at every step) run on Windows all the same.
+TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
+    GTEST_SKIP() << "the killed child is made with fork, which Windows does not have";
+}
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,3 +115,4 @@ TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
 
 }  // namespace
 }  // namespace dw
+#endif

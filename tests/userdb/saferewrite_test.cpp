@@ -1,13 +1,13 @@
 #include "userdb/saferewrite.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <streambuf>
 
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -189,7 +189,7 @@ TEST_F(SafeRewriteTest, AStaleTmpIsReplaced) {
 TEST_F(SafeRewriteTest, AReadOnlyFileIsNotReplaced) {
     install.write(InstallFile::Disabled, crlf({"Bob"}));
     const auto path = install.root() / TempInstall::relativeOf(InstallFile::Disabled);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_TRUE(test::makeReadOnly(path));
     const Status status = db.removeName(UserFile::Disabled, "Bob");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.file(), InstallFile::Disabled);
