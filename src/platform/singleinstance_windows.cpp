@@ -35,7 +35,9 @@ class DirectoryLockSingleInstance::Held {
 DirectoryLockSingleInstance::DirectoryLockSingleInstance(
     const std::filesystem::path& dataDirectory, const std::filesystem::path& installDirectory) {
     win::Handle handle = openProgramLock(dataDirectory);
-    if (!handle.valid() && ::GetLastError() == ERROR_PATH_NOT_FOUND) {
+    // Only a data directory that is not there at all; a file in its place is no installation.
+    if (!handle.valid() && ::GetLastError() == ERROR_PATH_NOT_FOUND &&
+        ::GetFileAttributesW(dataDirectory.c_str()) == INVALID_FILE_ATTRIBUTES) {
         handle = openDirectoryAsLock(installDirectory);
         if (handle.valid()) {
             held_ = std::make_unique<Held>(std::move(handle));

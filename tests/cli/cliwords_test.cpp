@@ -128,7 +128,7 @@ TEST(CliWordsTest, PrefsShowsControlCharactersOfAStoredMessageAsEscapes) {
 TEST(CliWordsTest, AReadingFailureEndsWithWhatFailed) {
     const Status unreadable = Status::failure(InstallFile::AdminLog, FileOperation::Read);
     EXPECT_EQ(failureText(unreadable, InstallDir("/dw", "/dw"), Consequence::OnlyRead),
-              "The file /dw/LOGS/ADMIN.TXT could not be opened.");
+              "The file /dw" + test::native("/LOGS/ADMIN.TXT") + " could not be opened.");
 }
 
 }  // namespace

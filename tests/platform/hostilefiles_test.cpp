@@ -119,6 +119,9 @@ class HostileFileTest : public testing::TestWithParam<std::tuple<Hostile, Operat
     // Puts the hostile thing in place of (or beside) `file`; the file elsewhere that a link
     // leads to holds `before`.
     void plant(Hostile kind, const fs::path& file, const std::string& before) {
+        if (test::kOnWindows && kind != Hostile::Directory) {
+            GTEST_SKIP() << "pipes and links are POSIX's: " << test::kNoLinksOnWindows;
+        }
         elsewhere.write("victim.txt", "victim\r\n");
         switch (kind) {
             case Hostile::Fifo:
@@ -150,7 +153,7 @@ TEST_P(HostileFileTest, EndsAtOnceAndTouchesNothingElse) {
     const auto& [kind, operation] = GetParam();
     const fs::path file = install.root() / operation.file;
     plant(kind, file, operation.before);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
 
     RealFileSystem files;
     const auto answer = test::runInChild(

@@ -15,7 +15,7 @@ std::filesystem::path makeScratchDirectory() {
     static std::atomic<int> counter{0};
     const auto dir = std::filesystem::temp_directory_path() /
                      ("dw-test-" + std::to_string(processId()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
+    removeTree(dir);
     std::filesystem::create_directories(dir / "data");
     std::filesystem::create_directories(dir / "logs");
     return dir;
@@ -39,8 +39,7 @@ TempInstall::TempInstall() : dir_(makeScratchDirectory(), {}) {
 }
 
 TempInstall::~TempInstall() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root(), ignored);
+    removeTree(root());
 }
 
 void TempInstall::write(std::string_view relative, std::string_view bytes) const {

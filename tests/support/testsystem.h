@@ -16,6 +16,11 @@ inline constexpr bool kOnWindows = true;
 inline constexpr bool kOnWindows = false;
 #endif
 
+// Why the tests of symbolic links are skipped on Windows.
+inline constexpr const char* kNoLinksOnWindows =
+    "symbolic links on Windows need a right that administrators' accounts seldom have; the "
+    "program replaces the name it is given there and follows no link";
+
 // Takes every write permission away (on Windows: the read-only attribute). False on failure.
 bool makeReadOnly(const std::filesystem::path& file);
 
@@ -30,6 +35,29 @@ bool limitFileSize(std::uintmax_t bytes);
 void setEnvironment(const std::string& name, const std::optional<std::string>& value);
 
 long processId();
+
+// Whether `file` exists spelled exactly so, also where the system ignores case in names
+// (Windows), so that a test can tell a file from its case variant.
+inline bool existsAsSpelled(const std::filesystem::path& file) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        if (entry.path().filename() == file.filename()) return true;
+    }
+    return false;
+}
+
+// `withSlashes` with the system's separator, as the program shows paths: "data/pfile.ini" is
+// "data\\pfile.ini" on Windows.
+inline std::string native(std::string withSlashes) {
+    for (char& c : withSlashes) {
+        if (c == '/') c = static_cast<char>(std::filesystem::path::preferred_separator);
+    }
+    return withSlashes;
+}
+
+// Removes a directory and everything in it, files marked read-only too (which Windows would
+// otherwise refuse to remove); nothing is thrown.
+void removeTree(const std::filesystem::path& directory);
 
 // The directory of a memory file system this process may write in, where the system has one.
 std::optional<std::filesystem::path> memoryDisk();

@@ -37,6 +37,11 @@ std::optional<std::filesystem::path> memoryDisk() {
     return memory;
 }
 
+void removeTree(const std::filesystem::path& directory) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
 long processId() {
     return static_cast<long>(::getpid());
 }

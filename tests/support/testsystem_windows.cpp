@@ -31,6 +31,20 @@ std::optional<std::filesystem::path> memoryDisk() {
     return std::nullopt;
 }
 
+void removeTree(const std::filesystem::path& directory) {
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(directory, error);
+         !error && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(error)) {
+        const DWORD attributes = ::GetFileAttributesW(entry->path().c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            ::SetFileAttributesW(entry->path().c_str(),
+                                 attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        }
+    }
+    std::filesystem::remove_all(directory, error);
+}
+
 long processId() {
     return static_cast<long>(::GetCurrentProcessId());
 }

@@ -155,7 +155,7 @@ TEST_F(SafeRewriteTest, CompanionsAreFoundWhateverTheCaseOfTheirNames) {
     ASSERT_TRUE(db.removeName(UserFile::Names, "bob").ok());
     EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Ann"}));
     EXPECT_EQ(install.read("data/usernams.Old"), crlf({"Ann", "Bob"}));
-    EXPECT_FALSE(install.exists("data/USERNAMS.OLD"));
+    EXPECT_FALSE(test::existsAsSpelled(install.root() / "data" / "USERNAMS.OLD"));
     EXPECT_FALSE(install.exists("data/UserNams.tmp"));
     EXPECT_FALSE(install.exists("data/USERNAMS.TMP"));
     // A new companion takes the case of the file's own extension.
@@ -166,6 +166,7 @@ TEST_F(SafeRewriteTest, CompanionsAreFoundWhateverTheCaseOfTheirNames) {
 }
 
 TEST_F(SafeRewriteTest, ALinkStaysALinkAndItsFileIsRewritten) {
+    if (test::kOnWindows) GTEST_SKIP() << test::kNoLinksOnWindows;
     install.write("shared/aprefs.ini", crlf({"Ann"}));
     const auto link = install.root() / "data" / "aprefs.ini";
     std::filesystem::create_symlink("../shared/aprefs.ini", link);
