@@ -43,12 +43,13 @@ cmake --install build/windows --prefix "$work/windows" >/dev/null
 cmake --install build/windows-reference --prefix "$work/linux" >/dev/null
 mkdir -p "$work/windows-backup" "$work/linux-backup"
 
-# The same administration on both: users with Windows-1252 names and rights, a deletion, the
-# list, a backup. $1 runs the program with the installation and the backup folder given.
+# The same administration on both: users with a name and a password beyond ASCII (UTF-8 on the
+# command line, Windows-1252 in the files) and rights, a deletion, the list, a backup. $1 runs
+# the program on its installation; $2 is the backup folder.
 administer() {
     local run=$1 backup=$2
     printf 'pw1\n' | $run add carol
-    printf 'G\xc3\xa9rard\n' | $run add 'J\xc3\xb6rg' --admin --must-change
+    printf 'G\xc3\xa9rard\n' | $run add $'J\xc3\xb6rg' --admin --must-change
     printf 'secret\n' | $run add dora --disabled
     $run delete carol
     $run list
@@ -59,7 +60,6 @@ run_windows() { wine "$work/windows/doorwarden.exe" --dir "$windows_dir" "$@"; }
 run_linux() { "$work/linux/doorwarden" --dir "$work/linux" "$@"; }
 administer run_windows "$(windows_path "$work/windows-backup")" >"$work/windows.out"
 administer run_linux "$work/linux-backup" >"$work/linux.out"
-# Arguments above are UTF-8 bytes through printf's escapes, as a UTF-8 console types them.
 
 # The installation directory is the program's own directory when none is given.
 wine "$work/windows/doorwarden.exe" list >"$work/windows-own.out"

@@ -24,6 +24,11 @@ inline constexpr const char* kNoLinksOnWindows =
 // Takes every write permission away (on Windows: the read-only attribute). False on failure.
 bool makeReadOnly(const std::filesystem::path& file);
 
+// Marks a file hidden, a Windows attribute that a replaced file keeps; false where the system
+// (or its file system, as under Wine) has no such mark.
+bool markHidden(const std::filesystem::path& file);
+bool isMarkedHidden(const std::filesystem::path& file);
+
 // Makes a named pipe (a FIFO) at `file`; POSIX only.
 bool makePipe(const std::filesystem::path& file);
 

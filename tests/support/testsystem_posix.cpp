@@ -13,6 +13,14 @@ bool makeReadOnly(const std::filesystem::path& file) {
     return ::chmod(file.c_str(), 0444) == 0;
 }
 
+bool markHidden(const std::filesystem::path&) {
+    return false;
+}
+
+bool isMarkedHidden(const std::filesystem::path&) {
+    return false;
+}
+
 bool makePipe(const std::filesystem::path& file) {
     return ::mkfifo(file.c_str(), 0644) == 0;
 }

@@ -12,6 +12,18 @@ bool makeReadOnly(const std::filesystem::path& file) {
            ::SetFileAttributesW(file.c_str(), attributes | FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+bool markHidden(const std::filesystem::path& file) {
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           ::SetFileAttributesW(file.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN) != 0 &&
+           isMarkedHidden(file);
+}
+
+bool isMarkedHidden(const std::filesystem::path& file) {
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
 // Windows keeps its named pipes in a namespace of their own, never among a directory's files.
 bool makePipe(const std::filesystem::path&) {
     return false;
