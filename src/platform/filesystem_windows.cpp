@@ -1,7 +1,7 @@
 // The file layer on Windows: handles opened with every sharing flag, so that the locker can read
 // a file while this program writes it; a replace through a temporary that is made exclusively,
-// flushed (FlushFileBuffers) and put in place with ReplaceFileW, which keeps the replaced file's
-// attributes and security descriptor, or MoveFileExW where there is nothing to replace yet.
+// given the replaced file's attributes and access list, flushed (FlushFileBuffers) and put in
+// place with one MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 
 #include <aclapi.h>
 
@@ -99,8 +99,8 @@ bool writeAll(HANDLE file, const char* data, std::size_t size) {
     return true;
 }
 
-// The replaced file's access list goes to the new file (ReplaceFileW keeps it too, but not the
-// MoveFileExW it falls back to). The owner stays whoever made the file, as on Linux without root.
+// The replaced file's access list goes to the new file. The owner stays whoever made the file,
+// as on Linux without root.
 bool keepSecurityOf(HANDLE file, const Path& original) {
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -240,20 +240,11 @@ bool retryWhileShared(const std::function<bool()>& attempt) {
     }
 }
 
-// Replaces `to` by `from`: ReplaceFileW keeps the replaced file's attributes and security
-// descriptor; MoveFileExW puts the file in place where `to` does not exist (or where the file
-// system cannot replace), through to the disk before it returns.
+// Replaces `to` by `from` in one rename, through to the disk before it returns. Not with
+// ReplaceFileW, though it would keep the attributes itself: it takes several steps, and a
+// program stopped between them leaves no file under the name (the crash test shows it);
+// keepAttributesOf has already given the temporary what the replaced file had.
 bool replaceFile(const Path& from, const Path& to) {
-    if (attributesOf(to) != INVALID_FILE_ATTRIBUTES &&
-        ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                       nullptr) != 0) {
-        return true;
-    }
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_SHARING_VIOLATION ||
-        error == ERROR_LOCK_VIOLATION) {
-        return false;  // nothing was changed; the caller may try again
-    }
     return ::MoveFileExW(from.c_str(), to.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
