@@ -1,6 +1,6 @@
-// windows.h first: the other system headers build on it.
+// windows.h (through winfile.h) first: shellapi.h builds on it.
 #include "platform/winfile.h"
-//
+
 #include <io.h>
 #include <shellapi.h>
 
