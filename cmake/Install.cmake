@@ -17,7 +17,10 @@ if(DW_PACKAGE)
     return()
 endif()
 
-install(TARGETS doorwarden-admin doorwarden RUNTIME DESTINATION .)
+if(DW_BUILD_WINDOW_PROGRAM)
+    install(TARGETS doorwarden-admin RUNTIME DESTINATION .)
+endif()
+install(TARGETS doorwarden RUNTIME DESTINATION .)
 install(CODE "
     set(DW_README_SOURCE \"${DW_README_SOURCE}\")
     set(DW_PROGRAM_DIR \"\${CMAKE_INSTALL_PREFIX}\")

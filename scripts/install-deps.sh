@@ -9,6 +9,8 @@
 #   scripts/install-deps.sh --bench     adds Google Benchmark (the `release` preset)
 #   scripts/install-deps.sh --xvfb      adds a virtual X server, for a machine without a display
 #   scripts/install-deps.sh --package   adds what making the Debian package needs
+#   scripts/install-deps.sh --windows   adds the mingw-w64 cross compilers, Wine and GoogleTest's
+#                                       sources (scripts/test-windows.sh)
 # The options combine.
 set -euo pipefail
 
@@ -20,6 +22,7 @@ for option in "$@"; do
         --bench) packages+=(libbenchmark-dev) ;;
         --xvfb) packages+=(xvfb xauth x11-utils) ;;
         --package) packages+=(dpkg-dev file help2man librsvg2-bin desktop-file-utils appstream) ;;
+        --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 64 ;;
     esac
 done

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "platform/text1252.h"
+#include "platform/utf8path.h"
 #include "userdb/backup.h"
 #include "userdb/fieldrules.h"
 
@@ -23,7 +24,7 @@ std::optional<BackupDisk> diskOf(const Context& context, const std::string& dire
         context.complain("No folder was given.");
         return std::nullopt;
     }
-    return BackupDisk{directory, utf8To1252Lossy(directory)};
+    return BackupDisk{pathFromUtf8(directory), utf8To1252Lossy(directory)};
 }
 
 int backup(Context& context, const std::string& directory) {

@@ -8,6 +8,7 @@
 #include "core/startupsequence.h"
 #include "platform/installation.h"
 #include "platform/text1252.h"
+#include "platform/utf8path.h"
 #include "userdb/recovery.h"
 #include "version.h"
 
@@ -33,7 +34,7 @@ constexpr const char* kFooter =
 // directory as given.
 std::optional<InstallDir> installationOf(const std::string& dirOption, const Environment& env) {
     const std::filesystem::path root =
-        dirOption.empty() ? env.programDirectory : std::filesystem::path(dirOption);
+        dirOption.empty() ? env.programDirectory : pathFromUtf8(dirOption);
     std::optional<std::string> shown = utf8To1252(root.string());
     if (!shown) return std::nullopt;
     return InstallDir(root, *shown);

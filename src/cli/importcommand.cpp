@@ -12,6 +12,7 @@
 #include "cli/importfile.h"
 #include "cli/newusertext.h"
 #include "platform/text1252.h"
+#include "platform/utf8path.h"
 #include "userdb/addusers.h"
 
 namespace dw::cli {
@@ -92,9 +93,10 @@ struct ImportOptions {
 // The file the administrator names: unlike the installation's own files, a pipe or a device
 // such as /dev/stdin is as good as a regular file. Only a directory cannot be read.
 std::unique_ptr<std::istream> openNamedInput(const std::string& source) {
+    const std::filesystem::path file = pathFromUtf8(source);
     std::error_code error;
-    if (std::filesystem::is_directory(source, error)) return nullptr;
-    auto in = std::make_unique<std::ifstream>(source, std::ios::binary);
+    if (std::filesystem::is_directory(file, error)) return nullptr;
+    auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
     if (!*in) return nullptr;
     return in;
 }

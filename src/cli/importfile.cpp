@@ -1,43 +1,14 @@
 #include "cli/importfile.h"
 
-#include <csv.h>
-
 #include <variant>
 
+#include "cli/csvline.h"
 #include "cli/newusertext.h"
 #include "platform/text1252.h"
 #include "platform/textfile.h"
 
 namespace dw::cli {
 namespace {
-
-struct Fields {
-    std::vector<std::string> values;
-};
-
-void onField(void* data, std::size_t length, void* fields) {
-    static_cast<Fields*>(fields)->values.emplace_back(static_cast<const char*>(data), length);
-}
-void onRecordEnd(int, void*) {}
-int noBlanksAreSpace(unsigned char) {
-    return 0;
-}
-
-// The fields of one line; nullopt when the line is not valid CSV (a quote that is not closed,
-// or text after a closing quote).
-std::optional<std::vector<std::string>> splitLine(const std::string& line, char separator) {
-    csv_parser parser{};
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return std::nullopt;
-    csv_set_space_func(&parser, noBlanksAreSpace);
-    csv_set_delim(&parser, static_cast<unsigned char>(separator));
-    Fields fields;
-    const bool parsed = csv_parse(&parser, line.data(), line.size(), onField, onRecordEnd,
-                                  &fields) == line.size() &&
-                        csv_fini(&parser, onField, onRecordEnd, &fields) == 0;
-    csv_free(&parser);
-    if (!parsed) return std::nullopt;
-    return std::move(fields.values);
-}
 
 constexpr std::string_view kWrongFields =
     "A line holds a name, a password and optionally the rights, separated by commas.";
@@ -115,7 +86,7 @@ ImportFile readImportFile(std::istream& in, const ImportFormat& format) {
             line.erase(0, kByteOrderMark.size());
         }
         if (line.empty()) continue;
-        const auto fields = splitLine(line, format.separator);
+        const auto fields = splitCsvLine(line, format.separator);
         if (number == 1 && fields && isHeader(*fields)) continue;
         auto user = userOfLine(fields ? &*fields : nullptr, format.encoding);
         if (auto* added = std::get_if<NewUser>(&user)) {

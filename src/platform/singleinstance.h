@@ -2,6 +2,7 @@
 // Whether another copy of the program works on the same installation.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,11 @@ class SingleInstance {
     virtual bool anotherCopyRunning() = 0;
 };
 
-// An exclusive advisory lock (flock) on a lock file inside the installation's data directory,
-// taken when the object is made and held for its whole life. The file is opened for writing,
-// so that only someone who may write the data can take the lock: a user who may merely read
-// the directory can no longer keep the programs out. The system drops the lock when the process
-// ends, however it ends. Programs this one starts do not inherit it.
+// An exclusive lock (flock; LockFileEx on Windows) on a lock file inside the installation's data
+// directory, taken when the object is made and held for its whole life. The file is opened for
+// writing, so that only someone who may write the data can take the lock: a user who may merely
+// read the directory can no longer keep the programs out. The system drops the lock when the
+// process ends, however it ends. Programs this one starts do not inherit it.
 class DirectoryLockSingleInstance final : public SingleInstance {
   public:
     enum class State {
@@ -40,7 +41,8 @@ class DirectoryLockSingleInstance final : public SingleInstance {
     bool anotherCopyRunning() override { return state_ == State::HeldByAnotherCopy; }
 
   private:
-    int fd_ = -1;
+    class Held;  // the open lock file (or directory), as the system knows it
+    std::unique_ptr<Held> held_;
     State state_ = State::Unavailable;
 };
 

@@ -16,7 +16,4 @@ namespace dw {
 std::vector<std::size_t> userListOrder(const std::vector<std::string_view>& names,
                                        std::string_view locale);
 
-// The ICU locale name of a POSIX locale setting: "de_DE.UTF-8@euro" gives "de_DE".
-std::string collationLocaleOf(std::string_view posixLocale);
-
 }  // namespace dw

@@ -1,14 +1,15 @@
 // The folder of backup and restore, as the command line takes it: the same rule as the dialogs
 // (any name but an empty one), and a message that names a folder that is not there.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "cli/cli.h"
 #include "cli/clifixture.h"
+#include "platform/utf8path.h"
 
 namespace dw {
 namespace {
@@ -49,8 +50,12 @@ class BackupFolderTest : public ::testing::Test {
 
 TEST_F(BackupFolderTest, TheFolderIsCheckedAsTheDialogsCheckIt) {
     const std::string missing = (f.install.root() / "nowhere").string();
-    const std::string foreign = (f.install.root() / "disk-\xE5\x90\x8D").string();
-    std::filesystem::create_directory(foreign);
+    // Named in UTF-8 on the command line, as on every system.
+    const std::filesystem::path foreignFolder =
+        f.install.root() / pathFromUtf8("disk-\xE5\x90\x8D");
+    const std::u8string foreignUtf8 = foreignFolder.u8string();
+    const std::string foreign(foreignUtf8.begin(), foreignUtf8.end());
+    std::filesystem::create_directory(foreignFolder);
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -77,8 +82,10 @@ TEST_F(BackupFolderTest, TheFolderIsCheckedAsTheDialogsCheckIt) {
         EXPECT_TRUE(std::filesystem::is_empty(workingDirectory()));
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(f.install.read("disk-\xE5\x90\x8D/pfile.ini"),
-              f.install.read(InstallFile::Passwords));
+    std::ifstream copy(foreignFolder / "pfile.ini", std::ios::binary);
+    std::ostringstream copied;
+    copied << copy.rdbuf();
+    EXPECT_EQ(copied.str(), f.install.read(InstallFile::Passwords));
 }
 
 }  // namespace

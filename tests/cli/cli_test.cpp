@@ -7,6 +7,7 @@
 
 #include "cli/clifixture.h"
 #include "logs/messages.h"
+#include "support/testsystem.h"
 #include "userdb/password.h"
 
 namespace dw {
@@ -413,7 +414,8 @@ TEST(CliTest, CheckReportsFindingsAndDeletesOnlyWhenTold) {
     f.install.remove(InstallFile::Passwords);
     const CliRun unreadable = f.run({"check"});
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_NE(unreadable.err.find("data/pfile.ini could not be opened"), std::string::npos)
+    EXPECT_NE(unreadable.err.find(test::native("data/pfile.ini") + " could not be opened"),
+              std::string::npos)
         << unreadable.err;
 }
 
@@ -506,8 +508,10 @@ TEST(CliTest, TheInstallationLockIsTheProgramsLockOnTheDataDirectory) {
         std::ifstream comm("/proc/self/comm");
         std::string self;
         std::getline(comm, self);
+        // Windows does not tell who holds a lock; the message then names nobody.
+        const std::string byHolder = test::kOnWindows ? std::string() : " by " + self;
         EXPECT_EQ(refused.err, "doorwarden: The installation " + f.install.dir().text() +
-                                   " is in use by " + self +
+                                   " is in use" + byHolder +
                                    ".  Close the administration program, or wait for the other "
                                    "command to finish.\n");
     }

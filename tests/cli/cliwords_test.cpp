@@ -1,8 +1,6 @@
 // What the command line says when a file fails: the file named, the failure as it happened,
 // and no sentence that is not true.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "logs/messages.h"
 #include "platform/text1252.h"
 #include "status/failuretext.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -129,7 +128,7 @@ TEST(CliWordsTest, PrefsShowsControlCharactersOfAStoredMessageAsEscapes) {
 TEST(CliWordsTest, AReadingFailureEndsWithWhatFailed) {
     const Status unreadable = Status::failure(InstallFile::AdminLog, FileOperation::Read);
     EXPECT_EQ(failureText(unreadable, InstallDir("/dw", "/dw"), Consequence::OnlyRead),
-              "The file /dw/LOGS/ADMIN.TXT could not be opened.");
+              "The file /dw" + test::native("/LOGS/ADMIN.TXT") + " could not be opened.");
 }
 
 }  // namespace

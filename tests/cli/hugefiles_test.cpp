@@ -12,6 +12,7 @@
 
 #include "cli/clifixture.h"
 #include "support/childprocess.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -116,7 +117,7 @@ TEST(HugeFilesTest, TheMessageNamesTheHugeFile) {
             std::chrono::seconds(20));
         ASSERT_TRUE(outcome.has_value()) << relative;
         EXPECT_EQ(outcome->substr(0, 2), "2\n") << relative;  // a file could not be read
-        EXPECT_NE(outcome->find(relative), std::string::npos) << *outcome;
+        EXPECT_NE(outcome->find(test::native(relative)), std::string::npos) << *outcome;
     }
 }
 

@@ -1,5 +1,4 @@
 // import reads CSV files as spreadsheets save them, from any path a user can name.
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "cli/clifixture.h"
 #include "cli/importfile.h"
+#include "support/testsystem.h"
 #include "userdb/password.h"
 
 namespace dw {
@@ -124,8 +124,9 @@ TEST(ImportFormatTest, APipeIsAsGoodAsAFile) {
     CliFixture f;
     f.install.write(InstallFile::UserNames, crlf({"ann"}));
     f.install.write(InstallFile::Passwords, crlf({"ANN" + EncodePassword("pw")}));
+    if (test::kOnWindows) GTEST_SKIP() << "Windows cannot put a pipe among a directory's files";
     const std::string pipe = (f.install.root() / "users.pipe").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(test::makePipe(pipe));
     std::thread writer([&pipe] {
         std::ofstream out(pipe, std::ios::binary);
         out << "carol,abc\n";

@@ -34,6 +34,16 @@ std::string dataPath(const CliFixture& f, const char* file) {
     return f.install.dir().display(std::string("\\data\\") + file);
 }
 
+// The same inside a JSON string, where a backslash (Windows' separator) is doubled.
+std::string jsonDataPath(const CliFixture& f, const char* file) {
+    std::string escaped;
+    for (char c : dataPath(f, file)) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 TEST(ScriptOutputTest, ListJsonGivesEveryUserWithTheFiveRights) {
     CliFixture f;
     writeDamaged(f);
@@ -109,9 +119,9 @@ TEST(ScriptOutputTest, CheckJsonGivesEveryFinding) {
         "\\\"q\\\"\",\"fixed\":FIXED},"
         "{\"kind\":\"entry-without-user\",\"title\":\"Entry Without User\",\"message\":\"The "
         "file " +
-        dataPath(f, "aprefs.ini") +
+        jsonDataPath(f, "aprefs.ini") +
         " has an entry for 'Ghost', who is not a user.\",\"name\":\"Ghost\",\"file\":\"" +
-        dataPath(f, "aprefs.ini") +
+        jsonDataPath(f, "aprefs.ini") +
         "\",\"fixed\":FIXED}"
         "],\"outcome\":\"finished\"}\n";
     auto withFixed = [&expected](const char* fixed) {

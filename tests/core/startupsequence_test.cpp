@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(StartupFilesTest, ExistingFilesInAnotherCaseAreUsedNotDuplicated) {
     EXPECT_EQ(startup.readAskForPassword(), AskForPassword::No);
     ASSERT_TRUE(startup.recreateDeleteIni().ok());
     EXPECT_EQ(install.read("DATA/delete.ini"), " 1 \r\n");
-    EXPECT_FALSE(std::filesystem::exists(install.root() / "data"));
+    EXPECT_FALSE(test::existsAsSpelled(install.root() / "data"));
 }
 
 struct ConfirmCase {
@@ -132,15 +133,16 @@ TEST_F(StartupFilesTest, RecreatingAFileWhoseDirectoryIsGoneFails) {
 
 TEST(StartupMessages, NameTheFilesUnderTheInstallationDirectory) {
     const InstallDir dir("/opt/dw", "/opt/dw");
-    EXPECT_EQ(missingDirIniText(dir),
-              "You are missing /opt/dw/DIR.INI.  This file will be replaced, and then the "
-              "program will exit.");
-    EXPECT_EQ(missingProgIniText(dir),
-              "A required file, /opt/dw/DATA/PROG.INI, is missing.  Click OK to create a new "
-              "file and exit the program.");
-    EXPECT_EQ(missingDeleteIniText(dir),
-              "A required file, /opt/dw/DATA/DELETE.INI, is missing.  Click OK to create a new "
-              "file and try to continue.");
+    EXPECT_EQ(missingDirIniText(dir), "You are missing /opt/dw" + test::native("/DIR.INI") +
+                                          ".  This file will be replaced, and then the "
+                                          "program will exit.");
+    EXPECT_EQ(missingProgIniText(dir), "A required file, /opt/dw" + test::native("/DATA/PROG.INI") +
+                                           ", is missing.  Click OK to create a new "
+                                           "file and exit the program.");
+    EXPECT_EQ(missingDeleteIniText(dir), "A required file, /opt/dw" +
+                                             test::native("/DATA/DELETE.INI") +
+                                             ", is missing.  Click OK to create a new "
+                                             "file and try to continue.");
     EXPECT_EQ(securityProgramCommand(dir), "/opt/dw\\secure.exe");
 }
 

@@ -1,14 +1,12 @@
 #include "platform/filesystem.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <iterator>
 
 #include "support/childprocess.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -42,6 +40,7 @@ TEST(RealFileSystemTest, WritesAppendsAndReadsBytes) {
 // stops part-way. The file is cut back to its old end, whether the failure shows at the commit
 // or the caller drops the file after a failed write.
 TEST(RealFileSystemTest, AnAppendThatFailsPartWayIsCutBack) {
+    if (test::kOnWindows) GTEST_SKIP() << "Windows has no limit on a file's size to fail a write";
     TempInstall install;
     const std::string before = "Ann\r\n";
     const Path file = install.root() / "data" / "usernams.ini";
@@ -56,9 +55,7 @@ TEST(RealFileSystemTest, AnAppendThatFailsPartWayIsCutBack) {
         install.write("data/usernams.ini", before);
         const auto answer = test::runInChild(
             [&] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{before.size() + 10, before.size() + 10};
-                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+                if (!test::limitFileSize(before.size() + 10)) return std::string("no limit");
                 RealFileSystem files;
                 auto out = files.openWrite(file, WriteMode::Append);
                 if (!out) return std::string("not opened");
@@ -123,7 +120,7 @@ TEST(RealFileSystemTest, ReadOnlyMeansNoWriteBitAtAll) {
     install.write("data/x.ini", "x");
     const Path file = install.root() / "data" / "x.ini";
     EXPECT_FALSE(files.isReadOnly(file));
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    ASSERT_TRUE(test::makeReadOnly(file));
     EXPECT_TRUE(files.isReadOnly(file));
     EXPECT_FALSE(files.isReadOnly(install.root() / "data" / "missing.ini"));
 }

@@ -4,7 +4,6 @@
 // link leads to; none may wait, grow without end or write through a stray link.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "prefs/preffiles.h"
 #include "support/childprocess.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -119,10 +119,13 @@ class HostileFileTest : public testing::TestWithParam<std::tuple<Hostile, Operat
     // Puts the hostile thing in place of (or beside) `file`; the file elsewhere that a link
     // leads to holds `before`.
     void plant(Hostile kind, const fs::path& file, const std::string& before) {
+        if (test::kOnWindows && kind != Hostile::Directory) {
+            GTEST_SKIP() << "pipes and links are POSIX's: " << test::kNoLinksOnWindows;
+        }
         elsewhere.write("victim.txt", "victim\r\n");
         switch (kind) {
             case Hostile::Fifo:
-                ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                ASSERT_TRUE(test::makePipe(file));
                 break;
             case Hostile::DeviceLink:
                 fs::create_symlink("/dev/zero", file);
@@ -140,7 +143,7 @@ class HostileFileTest : public testing::TestWithParam<std::tuple<Hostile, Operat
                 break;
             case Hostile::LeftoverTmpFifo:
                 install.write(fs::relative(file, install.root()).string(), before);
-                ASSERT_EQ(::mkfifo(withExtension(file, ".tmp").c_str(), 0644), 0);
+                ASSERT_TRUE(test::makePipe(withExtension(file, ".tmp")));
                 break;
         }
     }
@@ -150,7 +153,7 @@ TEST_P(HostileFileTest, EndsAtOnceAndTouchesNothingElse) {
     const auto& [kind, operation] = GetParam();
     const fs::path file = install.root() / operation.file;
     plant(kind, file, operation.before);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
 
     RealFileSystem files;
     const auto answer = test::runInChild(

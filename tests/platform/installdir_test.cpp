@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -20,6 +21,7 @@ TEST(InstallDirTest, ResolvesExistingComponentsWhateverTheirCase) {
 }
 
 TEST(InstallDirTest, PrefersTheExactSpellingOverACaseVariant) {
+    if (test::kOnWindows) GTEST_SKIP() << "Windows keeps no two names that differ in case alone";
     TempInstall install;
     install.write("data/Prog.ini", "");
     install.write(InstallFile::AskForPassword, "");
@@ -42,10 +44,17 @@ TEST(InstallDirTest, ResolveMatchesNonAsciiNamesInTheCodePage) {
 }
 
 TEST(InstallDirTest, DisplayKeepsCaseAndUsesTheNativeSeparator) {
-    const InstallDir dir("/opt/dw", "/opt/dw");
-    EXPECT_EQ(dir.display("\\DATA\\PROG.INI"), "/opt/dw/DATA/PROG.INI");
-    EXPECT_EQ(dir.display("\\dir.ini"), "/opt/dw/dir.ini");
-    EXPECT_EQ(dir.text(), "/opt/dw");
+    if (test::kOnWindows) {
+        const InstallDir dir("C:\\DW", "C:\\DW");
+        EXPECT_EQ(dir.display("\\DATA\\PROG.INI"), "C:\\DW\\DATA\\PROG.INI");
+        EXPECT_EQ(dir.display("\\dir.ini"), "C:\\DW\\dir.ini");
+        EXPECT_EQ(dir.text(), "C:\\DW");
+    } else {
+        const InstallDir dir("/opt/dw", "/opt/dw");
+        EXPECT_EQ(dir.display("\\DATA\\PROG.INI"), "/opt/dw/DATA/PROG.INI");
+        EXPECT_EQ(dir.display("\\dir.ini"), "/opt/dw/dir.ini");
+        EXPECT_EQ(dir.text(), "/opt/dw");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // Every path that replaces a file keeps its owner, group and permission bits, and a file the
 // program makes afresh is never readable by every local user.
 
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+TEST(OwnershipTest, OwnerGroupAndModeArePosix) {
+    GTEST_SKIP() << "Windows files have no owner, group and mode bits to keep (chown, chmod); "
+                    "fileattributes_test checks what they keep there";
+}
+#else
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -191,3 +197,4 @@ TEST(OwnershipTest, NewFilesAreNotOpenToEveryone) {
 
 }  // namespace
 }  // namespace dw
+#endif

@@ -1,11 +1,13 @@
 #include "platform/singleinstance.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "support/tempinstall.h"
 
@@ -50,6 +52,15 @@ TEST(DirectoryLockSingleInstance, OnlyTheFirstCopyOnAnInstallationRuns) {
     EXPECT_EQ(afterTheFirstEnded.state(), State::Held);
 }
 
+#ifdef _WIN32
+TEST(DirectoryLockSingleInstance, ALockOnTheDataDirectoryItselfKeepsNoCopyOut) {
+    GTEST_SKIP() << "Windows locks no directory: only the lock file can be locked there";
+}
+
+TEST(DirectoryLockSingleInstance, TheLockOfAKilledCopyIsReleased) {
+    GTEST_SKIP() << "a copy to kill is made with fork, which Windows does not have";
+}
+#else
 // Anyone who can read the data directory can lock the directory itself; that keeps no copy out.
 TEST(DirectoryLockSingleInstance, ALockOnTheDataDirectoryItselfKeepsNoCopyOut) {
     TempInstall install;
@@ -91,6 +102,8 @@ TEST(DirectoryLockSingleInstance, TheLockOfAKilledCopyIsReleased) {
     DirectoryLockSingleInstance next(install.root() / "data", install.root());
     EXPECT_EQ(next.state(), State::Held);
 }
+
+#endif
 
 // Without a data directory the start-up reports the missing files and ends; until it does, the
 // installation directory itself keeps a second copy out. Nothing is created.

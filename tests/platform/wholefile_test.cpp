@@ -1,10 +1,10 @@
 #include "platform/wholefile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -52,7 +52,7 @@ TEST(WholeFileTest, AFileMarkedReadOnlyIsNotReplaced) {
     TempInstall install;
     install.write(InstallFile::Welcome, "Hi\r\n");
     const Path target = install.root() / TempInstall::relativeOf(InstallFile::Welcome);
-    ::chmod(target.c_str(), 0444);
+    ASSERT_TRUE(test::makeReadOnly(target));
     RealFileSystem files;
     EXPECT_FALSE(writeWholeFile(files, target, "Bye\r\n"));
     EXPECT_EQ(install.read(InstallFile::Welcome), "Hi\r\n");

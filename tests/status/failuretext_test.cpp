@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/testsystem.h"
+
 namespace dw {
 namespace {
 
@@ -15,21 +17,25 @@ TEST(FailureTextTest, NamesTheFileWhatFailedAndWhatFollows) {
     const Case cases[] = {
         {Status::failure(InstallFile::Passwords, FileOperation::Write),
          Consequence::RemainingNotMade,
-         "The file C:\\DW/DATA/PFILE.INI could not be written.  The remaining changes were not "
-         "made."},
+         "The file C:\\DW" + test::native("/DATA/PFILE.INI") +
+             " could not be written.  The remaining changes were not "
+             "made."},
         {Status::failure(InstallFile::UserNames, FileOperation::Read), Consequence::NothingChanged,
-         "The file C:\\DW/DATA/USERNAMS.INI could not be opened.  Nothing was changed."},
+         "The file C:\\DW" + test::native("/DATA/USERNAMS.INI") +
+             " could not be opened.  Nothing was changed."},
         {Status::failure(InstallFile::Admins, FileOperation::Create), Consequence::ProgramEnds,
-         "The file C:\\DW/DATA/APREFS.INI could not be created.  Doorwarden will now exit."},
+         "The file C:\\DW" + test::native("/DATA/APREFS.INI") +
+             " could not be created.  Doorwarden will now exit."},
         {Status::failure(InstallFile::Repair, FileOperation::Write), Consequence::DeletionStopped,
-         "The file C:\\DW/DATA/REPAIR.INI could not be written.  The deletion was stopped."},
+         "The file C:\\DW" + test::native("/DATA/REPAIR.INI") +
+             " could not be written.  The deletion was stopped."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failureText(c.status, dir, c.consequence), c.text);
     }
-    EXPECT_EQ(logFailureText(dir),
-              "The file C:\\DW/LOGS/ADMIN.TXT could not be written.  The changes were made but "
-              "are not recorded in the administration log.");
+    EXPECT_EQ(logFailureText(dir), "The file C:\\DW" + test::native("/LOGS/ADMIN.TXT") +
+                                       " could not be written.  The changes were made but "
+                                       "are not recorded in the administration log.");
 }
 
 // On a terminal the file is named by the path it is opened at, as a person would type it.
@@ -37,10 +43,12 @@ TEST(FailureTextTest, TheRealPathNamesTheFileAsItIsOpened) {
     const InstallDir dir("/opt/dw", "/opt/dw");
     EXPECT_EQ(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write), dir,
                           Consequence::NothingChanged, FileNaming::RealPath),
-              "The file /opt/dw/data/pfile.ini could not be written.  Nothing was changed.");
+              "The file /opt/dw" + test::native("/data/pfile.ini") +
+                  " could not be written.  Nothing was changed.");
     EXPECT_EQ(logFailureText(dir, FileNaming::RealPath),
-              "The file /opt/dw/logs/admin.txt could not be written.  The changes were made but "
-              "are not recorded in the administration log.");
+              "The file /opt/dw" + test::native("/logs/admin.txt") +
+                  " could not be written.  The changes were made but "
+                  "are not recorded in the administration log.");
 }
 
 // A failed change put everything back, unless a file could not be, or a Save's earlier step

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <unistd.h>
+#include "support/testsystem.h"
 
 namespace dw::test {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 std::filesystem::path makeScratchDirectory() {
     static std::atomic<int> counter{0};
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("dw-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
+                     ("dw-test-" + std::to_string(processId()) + "-" + std::to_string(counter++));
+    removeTree(dir);
     std::filesystem::create_directories(dir / "data");
     std::filesystem::create_directories(dir / "logs");
     return dir;
@@ -27,16 +27,11 @@ ScratchOnMemoryDisk::ScratchOnMemoryDisk() {
     const char* old = std::getenv("TMPDIR");
     hadOld_ = old != nullptr;
     if (hadOld_) old_ = old;
-    const char* const memory = "/dev/shm";
-    if (::access(memory, W_OK | X_OK) == 0) ::setenv("TMPDIR", memory, 1);
+    if (const auto memory = memoryDisk()) setEnvironment("TMPDIR", memory->string());
 }
 
 ScratchOnMemoryDisk::~ScratchOnMemoryDisk() {
-    if (hadOld_) {
-        ::setenv("TMPDIR", old_.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
-    }
+    setEnvironment("TMPDIR", hadOld_ ? std::optional<std::string>(old_) : std::nullopt);
 }
 
 TempInstall::TempInstall() : dir_(makeScratchDirectory(), {}) {
@@ -44,8 +39,7 @@ TempInstall::TempInstall() : dir_(makeScratchDirectory(), {}) {
 }
 
 TempInstall::~TempInstall() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root(), ignored);
+    removeTree(root());
 }
 
 void TempInstall::write(std::string_view relative, std::string_view bytes) const {

@@ -11,6 +11,7 @@
 #include "status/failuretext.h"
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/recovery.h"
 #include "userdb/userdbfixture.h"
 
@@ -148,6 +149,7 @@ TEST(Backup, ToAFolderThatIsNotThereFailsNamingTheFolder) {
 }
 
 TEST(Backup, ReplacesALinkOnTheDiskInsteadOfWritingThroughIt) {
+    if (test::kOnWindows) GTEST_SKIP() << test::kNoLinksOnWindows;
     BackupFixture<RealFileSystem> f;
     const auto elsewhere = f.diskHolder.root() / "elsewhere.txt";
     writeBytes(elsewhere, "not to be touched");

@@ -2,9 +2,6 @@
 // ever follow a link found there; and a rewrite through links must change the very file that
 // the system opens.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/backup.h"
 #include "userdb/deleteuser.h"
 
@@ -67,6 +65,7 @@ struct DiskFixture {
 struct PlantedCase {
     const char* what;
     std::function<void(const DiskFixture&, const fs::path&)> plant;
+    bool onWindowsToo = false;  // links and pipes are POSIX's (see kNoLinksOnWindows)
 };
 
 const PlantedCase kPlanted[] = {
@@ -77,14 +76,15 @@ const PlantedCase kPlanted[] = {
          fs::create_symlink(f.secret, f.disk.root / "hop");
          fs::create_symlink("hop", at);
      }},
-    {"a FIFO", [](const DiskFixture&, const fs::path& at) { ::mkfifo(at.c_str(), 0666); }},
-    {"a directory", [](const DiskFixture&, const fs::path& at) { fs::create_directory(at); }},
+    {"a FIFO", [](const DiskFixture&, const fs::path& at) { test::makePipe(at); }},
+    {"a directory", [](const DiskFixture&, const fs::path& at) { fs::create_directory(at); }, true},
     {"a link to a device",
      [](const DiskFixture&, const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
 };
 
 TEST(RestoreFromADisk, RefusesALinkADeviceOrAFifoAndReplacesNothing) {
     for (const PlantedCase& c : kPlanted) {
+        if (test::kOnWindows && !c.onWindowsToo) continue;
         SCOPED_TRACE(c.what);
         DiskFixture f;
         fs::remove(f.onDisk(InstallFile::Welcome));
@@ -146,6 +146,7 @@ class PlantingFileSystem final : public FileSystem {
 };
 
 TEST(BackupToADisk, NeverWritesThroughALinkPlantedWhileItRuns) {
+    if (test::kOnWindows) GTEST_SKIP() << test::kNoLinksOnWindows;
     DiskFixture f;
     const fs::path copy = f.onDisk(InstallFile::Passwords);
     fs::remove(copy);
@@ -168,6 +169,7 @@ class FixedTime final : public Clock {
 // data is a link to store/dwdata, and usernams.ini there links to ../common/usernams.ini: the
 // system opens store/common/usernams.ini, so that is the file a deletion must rewrite.
 TEST(LinksInTheInstallation, ARelativeLinkBehindALinkedDirectoryIsFollowedAsTheSystemDoes) {
+    if (test::kOnWindows) GTEST_SKIP() << test::kNoLinksOnWindows;
     TempInstall install;
     const fs::path store = install.root() / "store";
     fs::create_directories(store / "dwdata");

@@ -4,9 +4,17 @@
 // (their X.old generations included), and its log lines are there exactly when it stands.
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <fstream>
+#include <thread>
+
+#include "support/programcopy.h"
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +27,7 @@
 #include <vector>
 
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/addusers.h"
 #include "userdb/backup.h"
 #include "userdb/deleteuser.h"
@@ -142,10 +151,56 @@ const Scenario kScenarios[] = {
      }},
 };
 
+#ifdef _WIN32
+// Windows has no fork: the child is a copy of this test program, started afresh, that runs
+// ChangeCrashChild alone on the installation it is given, and writes "started" there first.
+constexpr const char* kChildTask = "DW_CHANGE_CRASH_CHILD";
+
+TEST(ChangeCrashChild, RunsAScenario) {
+    const char* task = std::getenv(kChildTask);
+    if (task == nullptr) GTEST_SKIP() << "ChangeCrashTest's child, run in its copies only";
+    const std::string text(task);
+    const std::size_t bar = text.find('|');
+    const std::filesystem::path root(text.substr(bar + 1));
+    std::ofstream(root / "started") << 'S';
+    RealFileSystem files;
+    kScenarios[std::stoul(text.substr(0, bar))].run(files, InstallDir(root, root.string()), [] {});
+}
+
+// Runs the scenario in a child process and kills it `delay` after it has started.
+void killMidway(std::size_t scenario, const TempInstall& install, std::chrono::microseconds delay) {
+    test::TestProgramCopy child("ChangeCrashChild.RunsAScenario", kChildTask,
+                                std::to_string(scenario) + "|" + install.root().string());
+    ASSERT_TRUE(child.started());
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!install.exists("started") && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(delay);
+    child.kill();
+}
+#else
+// Runs the scenario in a child process and kills it after `delay`.
+void killMidway(std::size_t scenario, const TempInstall& install, std::chrono::microseconds delay) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RealFileSystem files;
+        kScenarios[scenario].run(files, install.dir(), [] {});
+        ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delay.count()));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+#endif
+
 TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
     std::mt19937 random(20261213);
     int stoppedChanges = 0;
-    for (const Scenario& scenario : kScenarios) {
+    for (std::size_t index = 0; index < std::size(kScenarios); ++index) {
+        const Scenario& scenario = kScenarios[index];
         SCOPED_TRACE(scenario.name);
         // Every state the files may be found in: before, and after each change.
         std::vector<Files> states;
@@ -161,23 +216,16 @@ TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
                 std::chrono::steady_clock::now() - start);
         }
         ASSERT_GE(states.size(), 2u);
-        std::uniform_int_distribution<long> delay(0, duration.count() + 200);
-        const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+        std::uniform_int_distribution<long long> delay(0, duration.count() + 200);
+        // A program takes a while to start under Wine: more time, fewer kills than with fork.
+        const auto stopAt =
+            std::chrono::steady_clock::now() + std::chrono::seconds(test::kOnWindows ? 30 : 12);
         int kills = 0;
         while (kills < 100 && std::chrono::steady_clock::now() < stopAt) {
             const auto install = makeInstall();
             writeStart(*install);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                RealFileSystem files;
-                scenario.run(files, install->dir(), [] {});
-                ::_exit(0);
-            }
-            ::usleep(static_cast<useconds_t>(delay(random)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            killMidway(index, *install, std::chrono::microseconds(delay(random)));
+            if (HasFatalFailure()) return;
             ++kills;
 
             SCOPED_TRACE("kill " + std::to_string(kills));
@@ -194,7 +242,7 @@ TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
             ASSERT_TRUE(known) << "half made after recovery; differs from "
                                << differences(now, states);
         }
-        EXPECT_GE(kills, 30);
+        EXPECT_GE(kills, test::kOnWindows ? 10 : 30);
     }
     EXPECT_GT(stoppedChanges, 0) << "no kill stopped a change: the kills tested nothing";
 }

@@ -12,6 +12,7 @@
 
 #include "logs/messages.h"
 #include "support/forwardingfilesystem.h"
+#include "support/testsystem.h"
 #include "userdb/adduser.h"
 #include "userdb/changefixture.h"
 
@@ -97,6 +98,7 @@ class FailsOneRewrite final : public test::ForwardingFileSystem {
 };
 
 TEST(ChangeJournalTest, AnUndoneChangeKeepsEveryLinkAndRemovesOnlyWhatItMadeBehindOne) {
+    if (test::kOnWindows) GTEST_SKIP() << test::kNoLinksOnWindows;
     test::TempInstall install;
     FailsOneRewrite files("mcpass.tmp");
     test::FixedClock clock;

@@ -1,13 +1,13 @@
 #include "userdb/deleteuser.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "support/faultyfilesystem.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -96,7 +96,7 @@ TEST(DeleteUserTest, FlushesTheDataDirectoryOnceAfterEveryRename) {
     d.files.syncs.clear();
     writeBobAndBobby(d.install);
     const auto mcpass = d.install.root() / TempInstall::relativeOf(InstallFile::MustChange);
-    ASSERT_EQ(::chmod(mcpass.c_str(), 0444), 0);
+    ASSERT_TRUE(test::makeReadOnly(mcpass));
     EXPECT_EQ(DeleteUser(d.db, d.logs, "Bob").file(), InstallFile::MustChange);
     EXPECT_TRUE(d.files.syncs.empty());
     EXPECT_EQ(d.files.renamesSinceSync, 0);
@@ -141,7 +141,7 @@ TEST(DeleteUserTest, AReadOnlyFileStopsTheDeletionBeforeAnythingIsWritten) {
     writeBobAndBobby(d.install);
     const std::string namesBefore = d.install.read(InstallFile::UserNames);
     const auto mcpass = d.install.root() / TempInstall::relativeOf(InstallFile::MustChange);
-    ASSERT_EQ(::chmod(mcpass.c_str(), 0444), 0);
+    ASSERT_TRUE(test::makeReadOnly(mcpass));
 
     const Status status = DeleteUser(d.db, d.logs, "Bob");
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/programenv.h"
+
 namespace dw {
 namespace {
 

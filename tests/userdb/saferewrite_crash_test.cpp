@@ -3,11 +3,19 @@
 // X.old, which existed before, still exists and holds one whole generation too.
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "support/programcopy.h"
+#else
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <poll.h>
+#endif
 
 #include <chrono>
 #include <random>
@@ -36,6 +44,95 @@ std::string bytesOf(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+// The file and its X.old after a kill: each holds one whole generation.
+void expectWholeGenerations(const TempInstall& install, const std::string& first,
+                            const std::string& second, int& secondSeen) {
+    const std::string now = install.read("data/aprefs.ini");
+    ASSERT_TRUE(now == first || now == second) << "torn: " << now.size() << " bytes";
+    if (now == second) ++secondSeen;
+    ASSERT_TRUE(install.exists("data/aprefs.old"));
+    const std::string old = install.read("data/aprefs.old");
+    ASSERT_TRUE(old == first || old == second) << "torn X.old: " << old.size() << " bytes";
+}
+
+#ifdef _WIN32
+// Windows has no fork: the child is a copy of this test program, started afresh, that runs
+// SafeRewriteCrashChild alone. It writes "S" to X.progress when it starts and "R" after each
+// completed rewrite.
+constexpr const char* kChildFile = "DW_CRASH_CHILD_FILE";
+
+Path progressOf(const Path& file) {
+    Path progress = file;
+    progress += ".progress";
+    return progress;
+}
+
+std::uintmax_t bytesIn(const Path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// Waits until `file` holds at least `count` bytes, or the time is up.
+void awaitBytes(const Path& file, std::uintmax_t count) {
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (bytesIn(file) < count && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(SafeRewriteCrashChild, RewritesUntilKilled) {
+    const char* target = std::getenv(kChildFile);
+    if (target == nullptr) GTEST_SKIP() << "SafeRewriteCrashTest's child, run in its copies only";
+    const Path file(target);
+    std::ofstream progress(progressOf(file), std::ios::binary | std::ios::app);
+    progress << 'S' << std::flush;
+    RealFileSystem files;
+    for (int round = 0;; ++round) {
+        const std::vector<std::string> lines = generation(round % 2);
+        (void)safeRewrite(files, file, WhenMissing::Fail,
+                          [&lines](const LineSource&, const LineSink& write) {
+                              for (const std::string& line : lines) write(line);
+                          });
+        progress << 'R' << std::flush;
+    }
+}
+
+TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
+    TempInstall install;
+    const std::string first = bytesOf(generation(0));
+    const std::string second = bytesOf(generation(1));
+    install.write("data/aprefs.ini", first);
+    install.write("data/aprefs.old", first);
+    const Path file = install.root() / "data" / "aprefs.ini";
+    const Path progress = progressOf(file);
+
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> microseconds(0, 20000);
+    // A program takes a while to start under Wine: fewer kills than with fork.
+    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int kills = 0;
+    int secondSeen = 0;
+    while ((kills < 40 || secondSeen == 0) && std::chrono::steady_clock::now() < stopAt) {
+        const std::uintmax_t before = bytesIn(progress);
+        test::TestProgramCopy child("SafeRewriteCrashChild.RewritesUntilKilled", kChildFile,
+                                    file.string());
+        ASSERT_TRUE(child.started());
+        // Killed mostly inside the first rewrites; every fourth time after two have completed.
+        awaitBytes(progress, before + (kills % 4 == 3 ? 3 : 1));
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        child.kill();
+        ++kills;
+
+        SCOPED_TRACE("after kill " + std::to_string(kills));
+        expectWholeGenerations(install, first, second, secondSeen);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GE(kills, 10);
+    EXPECT_GT(secondSeen, 0) << "no rewrite ever completed: the kills tested nothing";
+}
+
+#else
 // Rewrites the file over and over, alternating the generations, and reports each completed
 // rewrite with one byte on `done`.
 [[noreturn]] void rewriteForever(const Path& file, int done) {
@@ -93,16 +190,14 @@ TEST(SafeRewriteCrashTest, AKilledRewriteLeavesWholeGenerationsAndAnOldFile) {
         ++kills;
 
         SCOPED_TRACE("after kill " + std::to_string(kills));
-        const std::string now = install.read("data/aprefs.ini");
-        ASSERT_TRUE(now == first || now == second) << "torn: " << now.size() << " bytes";
-        if (now == second) ++secondSeen;
-        ASSERT_TRUE(install.exists("data/aprefs.old"));
-        const std::string old = install.read("data/aprefs.old");
-        ASSERT_TRUE(old == first || old == second) << "torn X.old: " << old.size() << " bytes";
+        expectWholeGenerations(install, first, second, secondSeen);
+        if (HasFatalFailure()) return;
     }
     EXPECT_GE(kills, 50);
     EXPECT_GT(secondSeen, 0) << "no rewrite ever completed: the kills tested nothing";
 }
+
+#endif
 
 }  // namespace
 }  // namespace dw

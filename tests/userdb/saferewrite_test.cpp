@@ -1,13 +1,13 @@
 #include "userdb/saferewrite.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <streambuf>
 
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "userdb/userfiles.h"
 
 namespace dw {
@@ -155,7 +155,7 @@ TEST_F(SafeRewriteTest, CompanionsAreFoundWhateverTheCaseOfTheirNames) {
     ASSERT_TRUE(db.removeName(UserFile::Names, "bob").ok());
     EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Ann"}));
     EXPECT_EQ(install.read("data/usernams.Old"), crlf({"Ann", "Bob"}));
-    EXPECT_FALSE(install.exists("data/USERNAMS.OLD"));
+    EXPECT_FALSE(test::existsAsSpelled(install.root() / "data" / "USERNAMS.OLD"));
     EXPECT_FALSE(install.exists("data/UserNams.tmp"));
     EXPECT_FALSE(install.exists("data/USERNAMS.TMP"));
     // A new companion takes the case of the file's own extension.
@@ -166,6 +166,7 @@ TEST_F(SafeRewriteTest, CompanionsAreFoundWhateverTheCaseOfTheirNames) {
 }
 
 TEST_F(SafeRewriteTest, ALinkStaysALinkAndItsFileIsRewritten) {
+    if (test::kOnWindows) GTEST_SKIP() << test::kNoLinksOnWindows;
     install.write("shared/aprefs.ini", crlf({"Ann"}));
     const auto link = install.root() / "data" / "aprefs.ini";
     std::filesystem::create_symlink("../shared/aprefs.ini", link);
@@ -189,7 +190,7 @@ TEST_F(SafeRewriteTest, AStaleTmpIsReplaced) {
 TEST_F(SafeRewriteTest, AReadOnlyFileIsNotReplaced) {
     install.write(InstallFile::Disabled, crlf({"Bob"}));
     const auto path = install.root() / TempInstall::relativeOf(InstallFile::Disabled);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_TRUE(test::makeReadOnly(path));
     const Status status = db.removeName(UserFile::Disabled, "Bob");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.file(), InstallFile::Disabled);

@@ -5,7 +5,6 @@
 #include "userdb/userchange.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "status/failuretext.h"
 #include "support/faultyfilesystem.h"
 #include "support/forwardingfilesystem.h"
+#include "support/testsystem.h"
 #include "userdb/adduser.h"
 #include "userdb/deleteuser.h"
 #include "userdb/edituser.h"
@@ -151,7 +151,7 @@ TEST(UserChangeTest, AReadOnlyFileStopsTheChangeBeforeAnythingIsWritten) {
             writeBobAndBobby(f);
             const Files before = readUserFiles(f);
             const auto path = f.install.root() / test::TempInstall::relativeOf(readOnly);
-            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            ASSERT_TRUE(test::makeReadOnly(path));
             f.files.failOperation(0);
             const Status status = change.run(f);
             if (status.ok()) continue;  // the change does not write this file

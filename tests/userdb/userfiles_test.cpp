@@ -4,6 +4,7 @@
 
 #include "support/faultyfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 
 namespace dw {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(UserDatabaseTest, FileNamesAreMatchedWhateverTheirCase) {
     ASSERT_TRUE(db.removeName(UserFile::Names, "ann").ok());
     EXPECT_EQ(install.read("data/USERNAMS.INI"), crlf({"Bob"}));
     EXPECT_EQ(install.read("data/USERNAMS.OLD"), crlf({"Bob", "Ann"}));
-    EXPECT_FALSE(install.exists(InstallFile::UserNames));
+    EXPECT_FALSE(test::existsAsSpelled(install.root() / "data" / "usernams.ini"));
 }
 
 }  // namespace

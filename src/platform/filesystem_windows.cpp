@@ -1,0 +1,361 @@
+// The file layer on Windows: handles opened with every sharing flag, so that the locker can read
+// a file while this program writes it; a replace through a temporary that is made exclusively,
+// given the replaced file's attributes and access list, flushed (FlushFileBuffers) and put in
+// place with one MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+
+#include <aclapi.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <thread>
+
+#include "platform/filesystem.h"
+#include "platform/winfile.h"
+
+namespace dw {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Reads a handle in large blocks. A read error marks the owning stream bad (instead of looking
+// like the end of the file), so that a rewrite never takes a half-read file for whole.
+class HandleReadBuffer final : public std::streambuf {
+  public:
+    HandleReadBuffer(win::Handle handle, std::istream& owner)
+        : handle_(std::move(handle)), owner_(owner) {}
+
+  protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        DWORD got = 0;
+        if (::ReadFile(handle_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), &got,
+                       nullptr) == 0) {
+            owner_.setstate(std::ios::badbit);
+            return traits_type::eof();
+        }
+        if (got == 0) return traits_type::eof();
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
+        const DWORD method = direction == std::ios::beg   ? FILE_BEGIN
+                             : direction == std::ios::end ? FILE_END
+                                                          : FILE_CURRENT;
+        if (direction == std::ios::cur) offset -= static_cast<off_type>(egptr() - gptr());
+        LARGE_INTEGER distance{};
+        distance.QuadPart = static_cast<LONGLONG>(offset);
+        LARGE_INTEGER position{};
+        setg(buffer_.data(), buffer_.data(), buffer_.data());
+        if (::SetFilePointerEx(handle_.get(), distance, &position, method) == 0) {
+            return pos_type(off_type(-1));
+        }
+        return pos_type(static_cast<off_type>(position.QuadPart));
+    }
+
+    pos_type seekpos(pos_type position, std::ios::openmode mode) override {
+        return seekoff(off_type(position), std::ios::beg, mode);
+    }
+
+  private:
+    win::Handle handle_;
+    std::istream& owner_;
+    std::array<char, kBufferSize> buffer_{};
+};
+
+class HandleInputStream final : public std::istream {
+  public:
+    explicit HandleInputStream(win::Handle handle)
+        : std::istream(nullptr), buffer_(std::move(handle), *this) {
+        rdbuf(&buffer_);
+    }
+
+  private:
+    HandleReadBuffer buffer_;
+};
+
+// A file that fits in memory: one larger than kMaxReadableSize is refused before any is read.
+std::unique_ptr<std::istream> boundedInput(win::Handle handle) {
+    std::uint64_t size = 0;
+    if (!handle.valid() || !win::sizeOfHandle(handle.get(), size) || size > kMaxReadableSize) {
+        return nullptr;
+    }
+    return std::make_unique<HandleInputStream>(std::move(handle));
+}
+
+bool writeAll(HANDLE file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (::WriteFile(file, data, chunk, &written, nullptr) == 0 || written == 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// The replaced file's access list goes to the new file. The owner stays whoever made the file,
+// as on Linux without root.
+bool keepSecurityOf(HANDLE file, const Path& original) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(original.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return true;  // nothing could be read, so nothing is widened either
+    }
+    const bool ok = ::SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    ::LocalFree(descriptor);
+    return ok;
+}
+
+// Gives the open file the attributes of `original` (hidden, system, archive and the like), but
+// never read-only: a read-only file is not replaced at all.
+bool keepAttributes(HANDLE file, DWORD attributes) {
+    FILE_BASIC_INFO info{};
+    if (::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info) == 0) return false;
+    info.FileAttributes =
+        (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) | FILE_ATTRIBUTE_NORMAL;
+    if (info.FileAttributes != FILE_ATTRIBUTE_NORMAL) {
+        info.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL);
+    }
+    return ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info) != 0;
+}
+
+// Writes through a buffer. Opened for appending, it remembers where its own bytes begin, so
+// that a failed or abandoned append can cut the file back: the file then ends where it ended
+// before, and never in half a line.
+class HandleOutputFile final : public OutputFile {
+  public:
+    HandleOutputFile(win::Handle handle, bool appending)
+        : handle_(std::move(handle)), appending_(appending) {
+        buffer_.reserve(kBufferSize);
+    }
+    ~HandleOutputFile() override {
+        if (handle_.valid()) rollBack();
+    }
+    HandleOutputFile(const HandleOutputFile&) = delete;
+    HandleOutputFile& operator=(const HandleOutputFile&) = delete;
+
+    bool write(std::string_view bytes) override {
+        if (!handle_.valid() || failed_) return false;
+        if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
+        if (bytes.size() >= kBufferSize) return keep(writeOut(bytes.data(), bytes.size()));
+        buffer_.append(bytes);
+        return true;
+    }
+
+    bool keepAttributesOf(const Path& original) override {
+        if (!handle_.valid() || failed_) return false;
+        const DWORD attributes = ::GetFileAttributesW(original.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            return true;  // no regular file to keep anything of
+        }
+        return keepSecurityOf(handle_.get(), original) && keepAttributes(handle_.get(), attributes);
+    }
+
+    bool commit() override {
+        if (!handle_.valid()) return false;
+        bool ok = !failed_ && flush() && ::FlushFileBuffers(handle_.get()) != 0;
+        if (!ok) rollBack();
+        return handle_.close() && ok;
+    }
+
+  private:
+    bool flush() {
+        const bool ok = writeOut(buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return keep(ok);
+    }
+    bool keep(bool ok) {
+        if (!ok) failed_ = true;
+        return ok;
+    }
+
+    bool writeOut(const char* data, std::size_t size) {
+        if (appending_ && size > 0) {
+            // Every append goes to the end as it is now, even if another program appended since
+            // the open; the first end is where this file's own bytes begin.
+            LARGE_INTEGER end{};
+            if (::SetFilePointerEx(handle_.get(), LARGE_INTEGER{}, &end, FILE_END) == 0) {
+                return false;
+            }
+            if (!start_) start_ = static_cast<std::uint64_t>(end.QuadPart);
+        }
+        return writeAll(handle_.get(), data, size);
+    }
+
+    void rollBack() {
+        if (!appending_ || !start_) return;
+        (void)win::cutHandle(handle_.get(), *start_);
+        start_.reset();
+    }
+
+    win::Handle handle_;
+    bool appending_;
+    bool failed_ = false;
+    std::optional<std::uint64_t> start_;
+    std::string buffer_;
+};
+
+DWORD dispositionOf(WriteMode mode) {
+    switch (mode) {
+        case WriteMode::Truncate:
+            return CREATE_ALWAYS;
+        case WriteMode::Append:
+            return OPEN_ALWAYS;
+        case WriteMode::CreateNew:
+            return CREATE_NEW;  // never into something already there, not even a link
+    }
+    return OPEN_EXISTING;
+}
+
+DWORD attributesOf(const Path& file) {
+    return ::GetFileAttributesW(file.c_str());
+}
+
+bool isDirectory(const Path& path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The locker, or a virus scanner, may have the file open for a moment without letting others
+// rename over it; such a replace is tried again for a while before it counts as failed.
+bool retryWhileShared(const std::function<bool()>& attempt) {
+    for (int tries = 0;; ++tries) {
+        if (attempt()) return true;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+             error != ERROR_LOCK_VIOLATION) ||
+            tries >= 40) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+}
+
+// Replaces `to` by `from` in one rename, through to the disk before it returns. Not with
+// ReplaceFileW, though it would keep the attributes itself: it takes several steps, and a
+// program stopped between them leaves no file under the name (the crash test shows it);
+// keepAttributesOf has already given the temporary what the replaced file had.
+bool replaceFile(const Path& from, const Path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool copyFile(const Path& from, const Path& to) {
+    if (::CopyFileW(from.c_str(), to.c_str(), TRUE) == 0) return false;
+    win::Handle copy = win::openPlainFile(to, GENERIC_WRITE, OPEN_EXISTING);
+    if (copy.valid() && ::FlushFileBuffers(copy.get()) != 0 && copy.close()) return true;
+    ::DeleteFileW(to.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<std::istream> RealFileSystem::openRead(const Path& file) {
+    return boundedInput(win::openPlainFile(file, GENERIC_READ, OPEN_EXISTING));
+}
+
+std::unique_ptr<std::istream> RealFileSystem::openReadNoLink(const Path& file) {
+    // The link itself is opened, not what it leads to, and then refused.
+    win::Handle handle =
+        win::openPlainFile(file, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle.valid() || ::GetFileInformationByHandle(handle.get(), &info) == 0 ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return nullptr;
+    }
+    return boundedInput(std::move(handle));
+}
+
+std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
+    // A temporary of this program's own may take the access list of the file it is to replace
+    // (keepAttributesOf); a file of someone else's is only written.
+    const DWORD access =
+        GENERIC_WRITE | (mode == WriteMode::CreateNew ? WRITE_DAC | READ_CONTROL : 0);
+    win::Handle handle = win::openPlainFile(file, access, dispositionOf(mode));
+    if (!handle.valid()) return nullptr;
+    return std::make_unique<HandleOutputFile>(std::move(handle), mode == WriteMode::Append);
+}
+
+bool RealFileSystem::exists(const Path& file) {
+    return attributesOf(file) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RealFileSystem::isSomethingElse(const Path& file) {
+    const DWORD attributes = attributesOf(file);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || win::isDeviceName(file);
+}
+
+bool RealFileSystem::remove(const Path& file) {
+    if (::DeleteFileW(file.c_str()) != 0) return true;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool RealFileSystem::rename(const Path& from, const Path& to) {
+    return retryWhileShared([&] { return replaceFile(from, to); });
+}
+
+bool RealFileSystem::linkOrCopy(const Path& from, const Path& to) {
+    if (isSomethingElse(from) || exists(to)) return false;
+    if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != 0) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_NOT_FOUND ||
+        error == ERROR_PATH_NOT_FOUND) {
+        return false;
+    }
+    return copyFile(from, to);
+}
+
+bool RealFileSystem::syncDirectory(const Path& directory) {
+    // Windows has no flush for a directory: the renames themselves are written through
+    // (MOVEFILE_WRITE_THROUGH), and a journaling file system keeps them in order.
+    return isDirectory(directory);
+}
+
+bool RealFileSystem::createDirectories(const Path& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    return isDirectory(directory);
+}
+
+bool RealFileSystem::isReadOnly(const Path& file) {
+    const DWORD attributes = attributesOf(file);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool RealFileSystem::canCreateIn(const Path& directory) {
+    if (!isDirectory(directory)) return false;
+    // Windows answers this only by trying: a file that is gone again when it is closed.
+    const Path probe = directory / (L"~dw-probe-" + std::to_wstring(::GetCurrentProcessId()) +
+                                    L"-" + std::to_wstring(::GetTickCount64()) + L".tmp");
+    win::Handle handle(::CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                     nullptr));
+    return handle.valid();
+}
+
+bool RealFileSystem::cutTo(const Path& file, std::uintmax_t length) {
+    win::Handle handle = win::openPlainFile(file, GENERIC_WRITE, OPEN_EXISTING);
+    std::uint64_t size = 0;
+    if (!handle.valid() || !win::sizeOfHandle(handle.get(), size)) return false;
+    if (size <= length) return true;
+    return win::cutHandle(handle.get(), length);
+}
+
+Path RealFileSystem::resolveLinks(const Path& file) {
+    // Links on Windows need rights an administrator's account seldom has; a rewrite replaces
+    // the name it is given.
+    return file;
+}
+
+}  // namespace dw
