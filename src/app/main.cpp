@@ -25,7 +25,7 @@ constexpr std::string_view kDataDirectoryShown = "\\DATA";
 // The installation directory is the directory of the program file.
 dw::InstallDir installDirOfProgram() {
     const QString path = QCoreApplication::applicationDirPath();
-    return dw::InstallDir(std::filesystem::path(QFile::encodeName(path).toStdString()),
+    return dw::InstallDir(QDir(path).filesystemPath(),
                           dw::toCp1252Lossy(QDir::toNativeSeparators(path)));
 }
 

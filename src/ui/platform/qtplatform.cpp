@@ -78,8 +78,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// Qt converts between its text and the system's file names, on Windows as elsewhere.
 QString qtPath(const std::filesystem::path& path) {
-    return QFile::decodeName(path.c_str());
+    return QFileInfo(path).filePath();
 }
 
 constexpr std::string_view kEditor = "notepad ";
@@ -144,8 +145,7 @@ LaunchResult QtLauncher::openInEditor(const std::string& file, WindowStyle style
     const std::string_view relative =
         std::string_view(file).substr(inInstallation ? dir.size() : 0);
     const std::filesystem::path onDisk =
-        inInstallation ? dir_.resolve(relative)
-                       : std::filesystem::path(QFile::encodeName(fromCp1252(file)).toStdString());
+        inInstallation ? dir_.resolve(relative) : QFileInfo(fromCp1252(file)).filesystemFilePath();
     const EditorChoice editor = textEditorFor(qtPath(onDisk), style);
     LaunchResult result{false, toCp1252Lossy(editor.tried)};
     if (editor.request && starter_.startDetached(*editor.request)) {
