@@ -1,6 +1,7 @@
 #pragma once
 // Runs a piece of a test in a child process under a time limit, so that an operation that hangs
-// (or eats memory without end) fails the test instead of stopping the whole suite.
+// (or eats memory without end) fails the test instead of stopping the whole suite. On Windows,
+// which has no fork, the piece runs in a thread of its own under the same limit.
 
 #include <chrono>
 #include <functional>
