@@ -46,8 +46,4 @@ class DirectoryLockSingleInstance final : public SingleInstance {
     State state_ = State::Unavailable;
 };
 
-// The message for State::Unavailable (Windows-1252); `directoryShown` is the data directory as
-// the user knows it.
-std::string cannotLockText(std::string_view directoryShown);
-
 }  // namespace dw

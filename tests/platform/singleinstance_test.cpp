@@ -124,9 +124,6 @@ TEST(DirectoryLockSingleInstance, ADataDirectoryThatCannotBeOpenedIsReported) {
     DirectoryLockSingleInstance copy(install.root() / "data", install.root());
     EXPECT_EQ(copy.state(), State::Unavailable);
     EXPECT_FALSE(copy.anotherCopyRunning());
-    EXPECT_EQ(cannotLockText("C:\\DW\\DATA"),
-              "The directory C:\\DW\\DATA cannot be locked, so the program cannot make sure that "
-              "only one copy is open.  The program will exit.");
 }
 
 }  // namespace

@@ -67,12 +67,13 @@ TEST(FailureTextTest, CopiesAndPlacesAreWordedLikeFiles) {
     const InstallDir dir("/opt/dw", "C:\\DW");
     EXPECT_EQ(failureText(Status::failure(InstallFile::Welcome, FileOperation::Read), dir,
                           Consequence::BackupStopped, "A:\\welcome.ini"),
-              "The file C:\\DW/DATA/WELCOME.INI could not be opened, so it was not copied to "
-              "A:\\welcome.ini.  The backup was not completed.");
+              "The file C:\\DW" + test::native("/DATA/WELCOME.INI") +
+                  " could not be opened, so it was not copied to A:\\welcome.ini.  The backup "
+                  "was not completed.");
     EXPECT_EQ(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write), dir,
                           Consequence::BackupStopped, "/media/usb/pfile.ini"),
-              "The file C:\\DW/DATA/PFILE.INI could not be written to /media/usb/pfile.ini.  The "
-              "backup was not completed.");
+              "The file C:\\DW" + test::native("/DATA/PFILE.INI") +
+                  " could not be written to /media/usb/pfile.ini.  The backup was not completed.");
     struct Case {
         PlaceFailure failure;
         const char* place;
