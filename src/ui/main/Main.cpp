@@ -205,7 +205,13 @@ void Main::trackActivation(QWidget* window) {
 bool Main::eventFilter(QObject* watched, QEvent* event) {
     if (keepSelectionOnRightButton(watched, event)) return true;
     if (watched == userList_ && isEnterKey(event)) {
-        openCommand();  // as a double click on the entry does
+        // Enter means the entry with the focus frame, as a double click means the entry under
+        // the pointer: with nothing selected, that entry is chosen first.
+        const QModelIndex current = userList_->currentIndex();
+        if (!userList_->selectionModel()->hasSelection() && current.isValid()) {
+            userList_->selectionModel()->select(current, QItemSelectionModel::Select);
+        }
+        openCommand();
         return true;
     }
     switch (event->type()) {

@@ -55,24 +55,33 @@ TEST_F(MainKeyboardTest, ClickingAPictureLeavesTheFocusOnTheList) {
 TEST_F(MainKeyboardTest, EnterInTheListRunsOpen) {
     struct Case {
         std::initializer_list<int> rows;
+        int currentRow;     // the entry with the focus frame; -1 for none
         const char* title;  // the refusal, or nullptr when the user's options open
         const char* text;
     };
     const Case cases[] = {
-        {{}, "Nobody Selected", "Please select somebody first."},
-        {{0, 1}, "Error", "Please open only one user at a time."},
-        {{1}, nullptr, nullptr},
+        {{}, -1, "Nobody Selected", "Please select somebody first."},
+        {{0, 1}, 0, "Error", "Please open only one user at a time."},
+        {{}, 0, nullptr, nullptr},  // the framed entry, though not selected, is the one meant
+        {{1}, 1, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rows.size() << " selected");
+        SCOPED_TRACE(testing::Message() << c.rows.size() << " selected, current " << c.currentRow);
+        dialogs.reset();
+        main.reset();
+        showMain();
+        list()->setCurrentIndex(c.currentRow < 0 ? QModelIndex()
+                                                 : list()->model()->index(c.currentRow, 0));
         select(c.rows);
         if (c.title != nullptr) fake.messages.expect(c.title, c.text);
         QTest::keyClick(list(), Qt::Key_Return);
         fake.messages.verifyAllShown();
         EXPECT_EQ(shownWindow("userOpsForm") != nullptr, c.title == nullptr);
         EXPECT_EQ(main->isEnabled(), c.title != nullptr);
+        if (c.title == nullptr) {
+            EXPECT_EQ(session.currentUser, c.currentRow == 0 ? "alice" : "bob");
+        }
     }
-    EXPECT_EQ(session.currentUser, "bob");
 }
 
 TEST_F(MainKeyboardTest, SpaceAndEnterOnAPictureRunItsCommand) {
