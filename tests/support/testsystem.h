@@ -3,6 +3,7 @@
 // system where it can be done. Where a system cannot do it at all, the test that needs it is
 // skipped with the reason (kOnWindows).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,6 +36,21 @@ bool makePipe(const std::filesystem::path& file);
 // Limits the size of the files this process writes to `bytes`; a write beyond it fails instead
 // of ending the process. POSIX only; call it in a child process (runInChild).
 bool limitFileSize(std::uintmax_t bytes);
+
+// A new pseudo-terminal, POSIX only: `terminal` is what a program reads as its terminal,
+// `keyboard` the other side, where what is typed goes in and what is shown comes out.
+struct PseudoTerminal {
+    int terminal = -1;
+    int keyboard = -1;
+};
+std::optional<PseudoTerminal> openPseudoTerminal();
+// Whether the terminal shows what is typed.
+bool terminalEchoes(int terminal);
+// What the terminal has shown so far, without waiting for more.
+std::string shownSoFar(const PseudoTerminal& pty);
+// Sends SIGINT, as Ctrl-C does, to the calling thread after `delay`, so that a read it is blocked
+// in is interrupted. POSIX only; call it in a child process (runInChild).
+void interruptThisThreadAfter(std::chrono::milliseconds delay);
 
 // Sets (or, with nullopt, removes) a variable of this process's environment.
 void setEnvironment(const std::string& name, const std::optional<std::string>& value);

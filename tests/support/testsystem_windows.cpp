@@ -24,6 +24,21 @@ bool isMarkedHidden(const std::filesystem::path& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
 }
 
+// A Windows console is no terminal device; its hidden input is not tested here.
+std::optional<PseudoTerminal> openPseudoTerminal() {
+    return std::nullopt;
+}
+
+bool terminalEchoes(int) {
+    return false;
+}
+
+std::string shownSoFar(const PseudoTerminal&) {
+    return {};
+}
+
+void interruptThisThreadAfter(std::chrono::milliseconds) {}
+
 // Windows keeps its named pipes in a namespace of their own, never among a directory's files.
 bool makePipe(const std::filesystem::path&) {
     return false;
