@@ -1,5 +1,7 @@
 #include "platform/filesystem.h"
 
+#include "platform/bufferedoutput.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,11 +114,9 @@ bool keepAttributesOfPath(int fd, const Path& original) {
 // Writes through a buffer. Opened for appending, it remembers where its own bytes begin, so
 // that a failed or abandoned append can cut the file back: the file then ends where it ended
 // before, and never in half a line.
-class FdOutputFile final : public OutputFile {
+class FdOutputFile final : public BufferedOutputFile {
   public:
-    FdOutputFile(int fd, bool appending) : fd_(fd), appending_(appending) {
-        buffer_.reserve(kBufferSize);
-    }
+    FdOutputFile(int fd, bool appending) : fd_(fd), appending_(appending) {}
     ~FdOutputFile() override {
         if (fd_ >= 0) rollBack();
         closeQuietly(fd_);
@@ -124,22 +124,14 @@ class FdOutputFile final : public OutputFile {
     FdOutputFile(const FdOutputFile&) = delete;
     FdOutputFile& operator=(const FdOutputFile&) = delete;
 
-    bool write(std::string_view bytes) override {
-        if (fd_ < 0 || failed_) return false;
-        if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
-        if (bytes.size() >= kBufferSize) return keep(writeOut(bytes.data(), bytes.size()));
-        buffer_.append(bytes);
-        return true;
-    }
-
     bool keepAttributesOf(const Path& original) override {
-        if (fd_ < 0 || failed_) return false;
+        if (fd_ < 0 || failed()) return false;
         return keepAttributesOfPath(fd_, original);
     }
 
     bool commit() override {
         if (fd_ < 0) return false;
-        bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
+        bool ok = flush() && ::fsync(fd_) == 0;
         if (!ok) rollBack();
         ok = (::close(fd_) == 0) && ok;
         fd_ = -1;
@@ -147,17 +139,9 @@ class FdOutputFile final : public OutputFile {
     }
 
   private:
-    bool flush() {
-        const bool ok = writeOut(buffer_.data(), buffer_.size());
-        buffer_.clear();
-        return keep(ok);
-    }
-    bool keep(bool ok) {
-        if (!ok) failed_ = true;
-        return ok;
-    }
+    bool isOpen() const override { return fd_ >= 0; }
 
-    bool writeOut(const char* data, std::size_t size) {
+    bool writeOut(const char* data, std::size_t size) override {
         if (appending_ && !start_ && size > 0) {
             // Every write of an appending descriptor goes to the end: that end, taken now, is
             // where this file's bytes begin, even if another program appended since the open.
@@ -177,9 +161,7 @@ class FdOutputFile final : public OutputFile {
 
     int fd_;
     bool appending_;
-    bool failed_ = false;
     std::optional<off_t> start_;
-    std::string buffer_;
 };
 
 // Whether `path` names something other than a regular file. Pipes and devices are refused

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/bufferedoutput.h"
 #include "platform/filesystem.h"
 #include "platform/winfile.h"
 
@@ -130,28 +131,18 @@ bool keepAttributes(HANDLE file, DWORD attributes) {
 // Writes through a buffer. Opened for appending, it remembers where its own bytes begin, so
 // that a failed or abandoned append can cut the file back: the file then ends where it ended
 // before, and never in half a line.
-class HandleOutputFile final : public OutputFile {
+class HandleOutputFile final : public BufferedOutputFile {
   public:
     HandleOutputFile(win::Handle handle, bool appending)
-        : handle_(std::move(handle)), appending_(appending) {
-        buffer_.reserve(kBufferSize);
-    }
+        : handle_(std::move(handle)), appending_(appending) {}
     ~HandleOutputFile() override {
         if (handle_.valid()) rollBack();
     }
     HandleOutputFile(const HandleOutputFile&) = delete;
     HandleOutputFile& operator=(const HandleOutputFile&) = delete;
 
-    bool write(std::string_view bytes) override {
-        if (!handle_.valid() || failed_) return false;
-        if (buffer_.size() + bytes.size() > kBufferSize && !flush()) return false;
-        if (bytes.size() >= kBufferSize) return keep(writeOut(bytes.data(), bytes.size()));
-        buffer_.append(bytes);
-        return true;
-    }
-
     bool keepAttributesOf(const Path& original) override {
-        if (!handle_.valid() || failed_) return false;
+        if (!handle_.valid() || failed()) return false;
         const DWORD attributes = ::GetFileAttributesW(original.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
@@ -162,23 +153,15 @@ class HandleOutputFile final : public OutputFile {
 
     bool commit() override {
         if (!handle_.valid()) return false;
-        bool ok = !failed_ && flush() && ::FlushFileBuffers(handle_.get()) != 0;
+        bool ok = flush() && ::FlushFileBuffers(handle_.get()) != 0;
         if (!ok) rollBack();
         return handle_.close() && ok;
     }
 
   private:
-    bool flush() {
-        const bool ok = writeOut(buffer_.data(), buffer_.size());
-        buffer_.clear();
-        return keep(ok);
-    }
-    bool keep(bool ok) {
-        if (!ok) failed_ = true;
-        return ok;
-    }
+    bool isOpen() const override { return handle_.valid(); }
 
-    bool writeOut(const char* data, std::size_t size) {
+    bool writeOut(const char* data, std::size_t size) override {
         if (appending_ && size > 0) {
             // Every append goes to the end as it is now, even if another program appended since
             // the open; the first end is where this file's own bytes begin.
@@ -199,9 +182,7 @@ class HandleOutputFile final : public OutputFile {
 
     win::Handle handle_;
     bool appending_;
-    bool failed_ = false;
     std::optional<std::uint64_t> start_;
-    std::string buffer_;
 };
 
 DWORD dispositionOf(WriteMode mode) {

@@ -30,9 +30,10 @@ class HiddenInputTest : public testing::Test {
         if (pty.keyboard >= 0) ::close(pty.keyboard);
     }
 
+    // A few keys: one write takes them all.
     void type(const std::string& keys) const {
-        ASSERT_EQ(::write(pty.keyboard, keys.data(), keys.size()),
-                  static_cast<ssize_t>(keys.size()));
+        const auto count = static_cast<unsigned>(keys.size());
+        ASSERT_EQ(::write(pty.keyboard, keys.data(), count), static_cast<ssize_t>(count));
     }
 
     PseudoTerminal pty;
