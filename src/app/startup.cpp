@@ -34,7 +34,10 @@ QLabel* text(const QString& objectName, const QString& caption, QWidget* parent)
 }  // namespace
 
 startup::startup(Platform& platform, Session& session, QWidget* parent)
-    : QWidget(parent), platform_(platform), session_(session) {
+    : QWidget(parent),
+      platform_(platform),
+      session_(session),
+      installation_(platform.files, session.installDir, platform.clock) {
     registerSplashPictures();
     setObjectName(QStringLiteral("startup"));
     setWindowTitle(QStringLiteral("Doorwarden Professional"));
@@ -119,8 +122,7 @@ void startup::Form_Load(std::string_view argumentText) {
         return endProgram();
     }
     // A change stopped half-way is finished or undone before anything is read, and said once.
-    EventLogs logs(platform_.files, dir, platform_.clock);
-    const Recovery recovery = RecoverStoppedChange(platform_.files, dir, logs);
+    const Recovery recovery = RecoverStoppedChange(platform_.files, dir, installation_.logs);
     if (recovery != Recovery::NothingFound) {
         platform_.messages.warn(fromCp1252(recoveryText(recovery, dir)));
     }
@@ -152,8 +154,7 @@ void startup::Form_Load(std::string_view argumentText) {
 
 void startup::command3d1_click() {
     const InstallDir& dir = session_.installDir;
-    EventLogs(platform_.files, dir, platform_.clock)
-        .AppendLogLine(LogFile::Admin, logmsg::kAdministrationOpened);
+    installation_.logs.AppendLogLine(LogFile::Admin, logmsg::kAdministrationOpened);
 
     StartupFiles files(platform_.files, dir);
     std::optional<std::string> confirmOnDelete = files.readConfirmOnDelete();

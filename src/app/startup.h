@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <string_view>
 
+#include "core/installation.h"
 #include "platform/session.h"
 #include "ui/platform/platform.h"
 
@@ -46,6 +47,7 @@ class startup : public QWidget {
 
     Platform& platform_;
     Session& session_;
+    Installation installation_;
     QWidget* mainWindow_ = nullptr;
     QPushButton* continueButton_ = nullptr;
 };
