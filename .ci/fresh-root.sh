@@ -31,6 +31,9 @@ bare_root_archive() {
         local build
         mkdir -p "$cache"
         build=$(mktemp -d "$cache/debootstrap.XXXXXX")
+        # mktemp makes it private, and the archive keeps the mode of its top: the root's "/"
+        # must let every user in, or no one but root can run a program inside.
+        chmod 755 "$build"
         echo "fresh-root: debootstrap --variant=minbase $release (once per machine)" >&2
         debootstrap --variant=minbase "$release" "$build" "$site" >&2
         tar -C "$build" -cf "$archive.part" .
@@ -58,6 +61,7 @@ make_root() {
     archive=$(bare_root_archive)
     mkdir -p "$dir"
     tar -C "$dir" -xf "$archive"
+    chmod 755 "$dir"  # also when an older cached archive kept a private top
     copy_apt_configuration "$dir"
 }
 
