@@ -152,15 +152,16 @@ class EntryMatchBuilder {
 EntryMatch::EntryMatch(std::span<const std::string_view> names, std::span<const EntryLines> files)
     : hasPassword_(names.size(), 0) {
     // Room for every line at once: a million lines are not copied again and again as they come.
-    std::size_t lineEnds = 0;
+    // Counting the lines exactly would cost one more pass over every file, so the room is a
+    // bound: a line takes at least two bytes with its end, and a sound file holds at most one
+    // line per user. A file beyond that grows its room as it comes.
+    std::size_t mostLines = 0;
     for (const EntryLines& file : files) {
-        lineEnds +=
-            static_cast<std::size_t>(std::count(file.content.begin(), file.content.end(), '\n')) +
-            1;
+        mostLines += std::min(file.content.size() / 2 + 1, names.size() + 1);
     }
-    namesUser_.reserve(lineEnds);
+    namesUser_.reserve(mostLines);
     EntryMatchBuilder builder(names, hasPassword_, namesUser_);
-    builder.expectLines(lineEnds);
+    builder.expectLines(mostLines);
     for (const EntryLines& file : files) {
         firstLineOf_.push_back(namesUser_.size());
         forEachNonEmptyLine(file.content, [&](std::string_view line) {
