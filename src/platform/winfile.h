@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,5 +71,9 @@ bool sizeOfHandle(HANDLE file, std::uint64_t& size);
 
 // Cuts an open file to `length` bytes and flushes it.
 bool cutHandle(HANDLE file, std::uint64_t length);
+
+// A stream over the open file `handle`, which it takes over: nullptr when the handle is not
+// valid or the file is larger than kMaxReadableSize, so that nothing of it is read.
+std::unique_ptr<std::istream> boundedInput(Handle handle);
 
 }  // namespace dw::win
