@@ -2,11 +2,8 @@
 // Which users have a password line, and which lines of the other per-user files name a user,
 // found together in one sweep over the files' lines.
 //
-// A million users make a table far larger than the processor's caches, and looking every line
-// up in it at random costs a trip to memory per line: the check grew faster than the files.
-// So the names and the lines are first dealt into groups by their hash, each group small enough
-// to stay in the cache, and each group is matched on its own. Every step is linear and runs
-// over memory in order, so the cost per user stays the same from ten thousand to a million.
+// The names go into one table (nametable.h), and every line's key is looked up in it as the
+// sweep reaches the line: nothing is kept per line but whether it names a user.
 
 #include <cstddef>
 #include <cstdint>
