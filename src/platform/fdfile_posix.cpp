@@ -2,38 +2,31 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <streambuf>
 
+#include "platform/blockreadbuffer.h"
 #include "platform/fdfile_posix.h"
 #include "platform/filesystem.h"
 
 namespace dw::posix {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-
-// Reads a descriptor in large blocks. A read error marks the owning stream bad (instead of
-// looking like the end of the file), so that a rewrite never takes a half-read file for whole.
-class FdReadBuffer final : public std::streambuf {
+// Reads a descriptor, which it closes when done.
+class FdReadBuffer final : public BlockReadBuffer {
   public:
-    FdReadBuffer(int fd, std::istream& owner) : fd_(fd), owner_(owner) {}
+    FdReadBuffer(int fd, std::istream& owner) : BlockReadBuffer(owner), fd_(fd) {}
     ~FdReadBuffer() override { closeQuietly(fd_); }
     FdReadBuffer(const FdReadBuffer&) = delete;
     FdReadBuffer& operator=(const FdReadBuffer&) = delete;
 
   protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::streamsize readSome(char* out, std::size_t size) override {
         ssize_t got = 0;
         do {
-            got = ::read(fd_, buffer_.data(), buffer_.size());
+            got = ::read(fd_, out, size);
         } while (got < 0 && errno == EINTR);
-        if (got < 0) owner_.setstate(std::ios::badbit);
-        if (got <= 0) return traits_type::eof();
-        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
-        return traits_type::to_int_type(*gptr());
+        return static_cast<std::streamsize>(got);
     }
 
     pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
@@ -42,7 +35,7 @@ class FdReadBuffer final : public std::streambuf {
                                                         : SEEK_CUR;
         if (direction == std::ios::cur) offset -= static_cast<off_type>(egptr() - gptr());
         const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
-        setg(buffer_.data(), buffer_.data(), buffer_.data());
+        dropBlock();
         if (position < 0) return pos_type(off_type(-1));
         return pos_type(static_cast<off_type>(position));
     }
@@ -53,8 +46,6 @@ class FdReadBuffer final : public std::streambuf {
 
   private:
     int fd_;
-    std::istream& owner_;
-    std::array<char, kBufferSize> buffer_{};
 };
 
 class FdInputStream final : public std::istream {

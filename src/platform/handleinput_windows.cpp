@@ -1,37 +1,29 @@
 // Reading a file through its handle, in large blocks.
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <streambuf>
 #include <utility>
 
+#include "platform/blockreadbuffer.h"
 #include "platform/filesystem.h"
 #include "platform/winfile.h"
 
 namespace dw::win {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-
-// Reads a handle in large blocks. A read error marks the owning stream bad (instead of looking
-// like the end of the file), so that a rewrite never takes a half-read file for whole.
-class HandleReadBuffer final : public std::streambuf {
+class HandleReadBuffer final : public BlockReadBuffer {
   public:
     HandleReadBuffer(Handle handle, std::istream& owner)
-        : handle_(std::move(handle)), owner_(owner) {}
+        : BlockReadBuffer(owner), handle_(std::move(handle)) {}
 
   protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::streamsize readSome(char* out, std::size_t size) override {
+        // ReadFile counts in 32 bits; a larger request is simply met in parts.
+        const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
         DWORD got = 0;
-        if (::ReadFile(handle_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), &got,
-                       nullptr) == 0) {
-            owner_.setstate(std::ios::badbit);
-            return traits_type::eof();
-        }
-        if (got == 0) return traits_type::eof();
-        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
-        return traits_type::to_int_type(*gptr());
+        if (::ReadFile(handle_.get(), out, asked, &got, nullptr) == 0) return -1;
+        return static_cast<std::streamsize>(got);
     }
 
     pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
@@ -42,7 +34,7 @@ class HandleReadBuffer final : public std::streambuf {
         LARGE_INTEGER distance{};
         distance.QuadPart = static_cast<LONGLONG>(offset);
         LARGE_INTEGER position{};
-        setg(buffer_.data(), buffer_.data(), buffer_.data());
+        dropBlock();
         if (::SetFilePointerEx(handle_.get(), distance, &position, method) == 0) {
             return pos_type(off_type(-1));
         }
@@ -55,8 +47,6 @@ class HandleReadBuffer final : public std::streambuf {
 
   private:
     Handle handle_;
-    std::istream& owner_;
-    std::array<char, kBufferSize> buffer_{};
 };
 
 class HandleInputStream final : public std::istream {

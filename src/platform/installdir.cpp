@@ -12,11 +12,6 @@ namespace {
 // over a case variant); empty when there is none.
 std::string existingName(const std::filesystem::path& directory, const std::string& component) {
     std::error_code error;
-    // The exact spelling is one look-up; listing the directory is left for a case variant. Every
-    // file of the program is read this way, several times over in a check.
-    if (std::filesystem::exists(std::filesystem::symlink_status(directory / component, error))) {
-        return component;
-    }
     std::filesystem::directory_iterator entries(directory, error);
     if (error) return {};
     const std::string wanted = upper1252(component);

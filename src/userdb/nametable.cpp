@@ -5,8 +5,9 @@
 namespace dw {
 
 NameTable::NameTable(std::size_t users) {
-    // At most half full, so that a run of taken slots stays short.
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, users * 2));
+    // At most two thirds full, so that a run of taken slots stays short; the tags keep the
+    // slots passed over cheap.
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, users + users / 2));
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     mask_ = capacity - 1;
     slots_.assign(capacity, 0);

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "platform/textfile.h"
 #include "support/childprocess.h"
 #include "support/tempinstall.h"
 #include "support/testsystem.h"
@@ -39,6 +40,35 @@ TEST(RealFileSystemTest, WritesAppendsAndReadsBytes) {
 // A disk that fills up in the middle of an append, made real with a file size limit: the write
 // stops part-way. The file is cut back to its old end, whether the failure shows at the commit
 // or the caller drops the file after a failed write.
+// Larger than the stream's block, and not a whole number of blocks, with every byte value.
+TEST(RealFileSystemTest, LargeReadsGiveEveryByteInOrder) {
+    TempInstall install;
+    RealFileSystem files;
+    const Path file = install.root() / "data" / "large.ini";
+    std::string bytes(3 * 64 * 1024 + 123, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) % 251);
+    auto out = files.openWrite(file, WriteMode::Truncate);
+    ASSERT_TRUE(out && out->write(bytes) && out->commit());
+
+    EXPECT_EQ(readWholeFile(files, file), bytes);
+
+    // A few bytes taken one by one leave part of a block held; a large read then gives that
+    // part before what it reads from the file itself, and reading again from the start agrees.
+    auto in = files.openRead(file);
+    ASSERT_TRUE(in);
+    std::string got(5, '\0');
+    for (char& c : got) c = static_cast<char>(in->get());
+    std::string rest(bytes.size() - got.size(), '\0');
+    in->read(rest.data(), static_cast<std::streamsize>(rest.size()));
+    EXPECT_EQ(in->gcount(), static_cast<std::streamsize>(rest.size()));
+    EXPECT_EQ(got + rest, bytes);
+    in->clear();
+    in->seekg(0);
+    std::string again(bytes.size() + 10, '\0');
+    in->read(again.data(), static_cast<std::streamsize>(again.size()));
+    EXPECT_EQ(again.substr(0, static_cast<std::size_t>(in->gcount())), bytes);
+}
+
 TEST(RealFileSystemTest, AnAppendThatFailsPartWayIsCutBack) {
     if (test::kOnWindows) GTEST_SKIP() << "Windows has no limit on a file's size to fail a write";
     TempInstall install;

@@ -124,9 +124,8 @@ TEST(EntryMatchTest, AgreesWithTheRulesLineByLine) {
     EXPECT_FALSE(match.namesUser(1, 7));     // NOBODY
 }
 
-// Enough users to be matched in many groups, with random names from a small alphabet so that
-// names collide in case and prefixes, and lines that are users' in another case, prefixes of
-// users', and strangers.
+// Thousands of users, with random names from a small alphabet so that names collide in case and
+// prefixes, and lines that are users' in another case, prefixes of users', and strangers.
 TEST(EntryMatchTest, AgreesWithTheRulesAtScale) {
     std::mt19937 random(20261213);
     const std::string alphabet = "aAbB\xE9\xC9\xB5zZ";
