@@ -223,6 +223,37 @@ std::optional<long long> countNonEmptyLines(FileSystem& files, const Path& file,
     return count;
 }
 
+bool forEachBlockOfLines(FileSystem& files, const Path& file,
+                         const std::function<void(std::string_view lines)>& onLines,
+                         std::size_t blockSize) {
+    auto in = files.openRead(file);
+    if (!in) return false;
+    std::streambuf* source = in->rdbuf();
+    std::string buffer(std::max<std::size_t>(blockSize, 1), '\0');
+    std::size_t held = 0;  // the start of a line the last block did not end
+    for (;;) {
+        // A line longer than the buffer makes it grow, so that the line is given whole.
+        if (held == buffer.size()) buffer.resize(2 * buffer.size());
+        const std::streamsize got =
+            source ? source->sgetn(buffer.data() + held,
+                                   static_cast<std::streamsize>(buffer.size() - held))
+                   : 0;
+        if (got <= 0) break;
+        const std::size_t filled = held + static_cast<std::size_t>(got);
+        const std::size_t lastEnd = std::string_view(buffer.data(), filled).find_last_of("\r\n");
+        if (lastEnd == std::string_view::npos) {
+            held = filled;
+            continue;
+        }
+        onLines(std::string_view(buffer.data(), lastEnd + 1));
+        held = filled - (lastEnd + 1);
+        std::memmove(buffer.data(), buffer.data() + lastEnd + 1, held);
+    }
+    if (in->bad()) return false;
+    if (held > 0) onLines(std::string_view(buffer.data(), held));
+    return true;
+}
+
 bool FieldReader::next(std::string& field) {
     field.clear();
     if (!haveLine_) {

@@ -71,6 +71,14 @@ void forEachNonEmptyLine(std::string_view content, OnLine&& onLine) {
     }
 }
 
+// Calls onLines with the whole of `file`, a block at a time, each block ending with a line end
+// (or at the end of the file), so that no line is split between two calls. A block is valid
+// during its call only. False when the file cannot be opened or read to its end: the blocks
+// given until then are not the whole file.
+bool forEachBlockOfLines(FileSystem& files, const Path& file,
+                         const std::function<void(std::string_view lines)>& onLines,
+                         std::size_t blockSize = 64 * 1024);
+
 inline constexpr std::size_t kCountBlock = 64 * 1024;
 
 // The number of lines of `file` the line reader would give that are not empty, counted a

@@ -74,7 +74,7 @@ class CheckRun {
     bool checkUsers() {
         if (!progress(CheckStage::Users, 0, 0)) return false;
         if (!requireReadable(UserFile::Names)) return false;
-        if (!files().names().empty()) return true;
+        if (files().userCount() != 0) return true;
         report({FindingKind::NoUsers, {}});
         result_.outcome = CheckOutcome::NoUsers;
         return false;
@@ -98,11 +98,10 @@ class CheckRun {
         const bool passwords = stage == CheckStage::PasswordEntries;
         if (!requireReadable(UserFile::Names)) return PassEnd::Stopped;
         if (passwords && !requireReadable(UserFile::Passwords)) return PassEnd::Stopped;
-        const std::vector<std::string_view>& names = files().names();
-        const std::size_t total = names.size();
+        const std::size_t total = files().userCount();
         for (std::size_t i = 0; i < total; ++i) {
             if (i % kProgressEvery == 0 && !progress(stage, i, total)) return PassEnd::Stopped;
-            const std::string_view name = names[i];
+            const std::string_view name = files().name(i);
             const bool inconsistent =
                 passwords ? !files().hasPasswordLine(i) : name.size() > kMaxUserNameLength;
             if (!inconsistent) continue;
@@ -136,8 +135,7 @@ class CheckRun {
         for (UserFile file : kOrphanFiles) {
             const auto orphans =
                 files().orphanEntries(file, [&](std::size_t line, std::size_t lines) {
-                    return line % kProgressEvery != 0 ||
-                           progress(CheckStage::OrphanEntries, line, lines);
+                    return progress(CheckStage::OrphanEntries, line, lines);
                 });
             if (result_.outcome == CheckOutcome::Cancelled) return false;
             if (!orphans) return fail(Status::failure(installFile(file), FileOperation::Read));

@@ -2,17 +2,19 @@
 // The users' names in one open-addressing table, for finding which user bears a key: the
 // names of usernams.ini against every line of the other per-user files.
 //
-// At a million users the table is larger than a core's caches, and each lookup must fetch its
-// slot and then the words of the name found there from memory. Looked up one after another,
+// The table keeps no copy of the names: a name is known by where it begins in the bytes of
+// usernams.ini, and a key is compared with the bytes there. At a million users the table is
+// larger than a core's caches, and each lookup must fetch its slot and then the name found
+// there from memory. Looked up one after another,
 // every key would wait for those trips in turn; so keys pass through a KeyPipeline, which asks
-// for each key's slot some keys before it is looked at, and for its bearer's words half as
+// for each key's slot some keys before it is looked at, and for its bearer's name half as
 // many before, and the trips of many keys overlap.
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "userdb/foldedkey.h"
@@ -27,29 +29,29 @@ struct HashedKey {
 
 class NameTable {
   public:
-    // Room for `users` names, each inserted at most once, users numbered from 0.
-    explicit NameTable(std::size_t users);
+    // Room for `count` names, each a run of at most kFoldedBytes of `names`, which must outlive
+    // the table. A name's key has for its id where the name begins in `names`.
+    NameTable(std::string_view names, std::size_t count);
 
-    // Adds key.id as the bearer of the key. Returns key.id, or the user who bears an equal key
-    // already (and then the table is unchanged).
+    // Adds the name key.id. Returns key.id, or where an equal name already in the table begins
+    // (and then the table is unchanged).
     std::uint32_t insert(const HashedKey& key) {
         std::size_t slot = homeOf(key.hash);
         const std::uint32_t tag = tagOf(key);
         for (; slots_[slot] != 0; slot = (slot + 1) & mask_) {
-            const std::uint32_t user = bearerIn(slot, tag);
-            if (user != kNobody && sameWords(user, key.key)) return user;
+            const std::uint32_t name = nameIn(slot, tag);
+            if (name != kNobody && sameName(name, key.key)) return name;
         }
         slots_[slot] = (std::uint64_t{tag} << 32) | (std::uint64_t{key.key.id} + 1);
-        words_[key.key.id] = key.key.words;
         return key.key.id;
     }
 
-    // The user who bears the key, or kNobody.
+    // Where the name equal to the key begins, or kNobody.
     std::uint32_t find(const HashedKey& key) const {
         const std::uint32_t tag = tagOf(key);
         for (std::size_t slot = homeOf(key.hash); slots_[slot] != 0; slot = (slot + 1) & mask_) {
-            const std::uint32_t user = bearerIn(slot, tag);
-            if (user != kNobody && sameWords(user, key.key)) return user;
+            const std::uint32_t name = nameIn(slot, tag);
+            if (name != kNobody && sameName(name, key.key)) return name;
         }
         return kNobody;
     }
@@ -58,10 +60,10 @@ class NameTable {
 
     // Hints that the key will soon be looked up.
     void fetchSlot(const HashedKey& key) const { prefetch(&slots_[homeOf(key.hash)]); }
-    // Hints, once its slot has arrived, that the words of the name in it will be compared.
+    // Hints, once its slot has arrived, that the name in it will be compared.
     void fetchBearer(const HashedKey& key) const {
-        const std::uint32_t user = bearerIn(homeOf(key.hash), tagOf(key));
-        if (user != kNobody) prefetch(&words_[user]);
+        const std::uint32_t name = nameIn(homeOf(key.hash), tagOf(key));
+        if (name != kNobody) prefetch(names_.data() + name);
     }
 
   private:
@@ -81,24 +83,26 @@ class NameTable {
     static std::uint32_t tagOf(const HashedKey& key) {
         return (static_cast<std::uint32_t>(key.hash) & ~0x1Fu) | key.key.length;
     }
-    // The user in the slot when its tag is `tag`, or kNobody.
-    std::uint32_t bearerIn(std::size_t slot, std::uint32_t tag) const {
+    // Where the name in the slot begins when its tag is `tag`, or kNobody.
+    std::uint32_t nameIn(std::size_t slot, std::uint32_t tag) const {
         const std::uint64_t entry = slots_[slot];
         if (entry == 0 || static_cast<std::uint32_t>(entry >> 32) != tag) return kNobody;
         return static_cast<std::uint32_t>(entry) - 1;
     }
-    // Equal tags mean equal lengths, so the words decide.
-    bool sameWords(std::uint32_t user, const FoldedKey& key) const {
-        const std::array<std::uint64_t, 3>& words = words_[user];
-        return words[0] == key.words[0] && words[1] == key.words[1] && words[2] == key.words[2];
+    // Equal tags mean equal lengths, so the name's bytes there, folded, decide.
+    bool sameName(std::uint32_t name, const FoldedKey& key) const {
+        const FoldedKey there = foldKey(names_.substr(name, key.length), 0, upper_);
+        return there.words[0] == key.words[0] && there.words[1] == key.words[1] &&
+               there.words[2] == key.words[2];
     }
 
     static_assert(kFoldedBytes < 0x20, "a key's length must fit below the tag's hash bits");
 
+    std::string_view names_;
+    const UpperTable& upper_ = upperTable();
     unsigned shift_;
     std::size_t mask_;
-    std::vector<std::uint64_t> slots_;  // the tag above the bearer plus one; 0 when empty
-    std::unique_ptr<std::array<std::uint64_t, 3>[]> words_;  // per user, once inserted
+    std::vector<std::uint64_t> slots_;  // the tag above the name's start plus one; 0 when empty
 };
 
 // Keys in flight through a table: each key's slot is asked for kInFlight keys before `complete`

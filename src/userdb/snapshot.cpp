@@ -1,21 +1,12 @@
 #include "userdb/snapshot.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "platform/textfile.h"
+#include <utility>
 
 namespace dw {
 namespace {
 
 bool isFlagFile(UserFile file) {
     return file != UserFile::Passwords && file != UserFile::Names;
-}
-
-std::size_t orphanFileIndex(UserFile file) {
-    return static_cast<std::size_t>(
-        std::distance(std::begin(kOrphanFiles),
-                      std::find(std::begin(kOrphanFiles), std::end(kOrphanFiles), file)));
 }
 
 std::string nameOfEntry(UserFile file, std::string_view line) {
@@ -25,69 +16,49 @@ std::string nameOfEntry(UserFile file, std::string_view line) {
 
 }  // namespace
 
-UserFilesSnapshot::UserFilesSnapshot(const UserDatabase& db) {
-    for (std::size_t i = 0; i < kFiles; ++i) {
-        const auto file = static_cast<UserFile>(i);
-        FileRead& read = files_[i];
-        std::optional<std::string> content = db.readContent(file);
-        if (!content) {
-            read.readable = isFlagFile(file) && !db.exists(file);
-            continue;
+UserFilesSnapshot::UserFilesSnapshot(const UserDatabase& db)
+    : UserFilesSnapshot(db, db.readContent(UserFile::Names)) {}
+
+UserFilesSnapshot::UserFilesSnapshot(const UserDatabase& db, std::optional<std::string> names)
+    : names_(names ? std::move(*names) : std::string()), match_(names_) {
+    FileRead& read = files_[static_cast<std::size_t>(UserFile::Names)];
+    read.readable = names.has_value();
+    read.lines = match_.userCount();
+    for (UserFile file : kOrphanFiles) readEntries(db, file);
+}
+
+void UserFilesSnapshot::readEntries(const UserDatabase& db, UserFile file) {
+    FileRead& read = files_[static_cast<std::size_t>(file)];
+    const EntryRule rule = isFlagFile(file) ? EntryRule::WholeLine : EntryRule::Password;
+    std::vector<EntryMatch::Stranger> strangers;
+    const bool whole = db.readBlocks(file, [&](std::string_view lines) {
+        strangers.clear();
+        const std::size_t count = match_.match(rule, lines, strangers);
+        for (const EntryMatch::Stranger& stranger : strangers) {
+            read.orphans.push_back({file, read.lines + stranger.index, std::string(stranger.line),
+                                    nameOfEntry(file, stranger.line)});
         }
-        read.content = std::make_unique<const std::string>(std::move(*content));
+        read.lines += count;
+    });
+    if (whole) {
         read.readable = true;
+        return;
     }
-    names_ = nonEmptyLines(this->content(UserFile::Names));
-}
-
-std::string_view UserFilesSnapshot::content(UserFile file) const {
-    const FileRead& read = entry(file);
-    return read.content ? std::string_view(*read.content) : std::string_view();
-}
-
-bool UserFilesSnapshot::hasEntries(UserFile file) const {
-    const std::string_view bytes = content(file);
-    return bytes.find_first_not_of("\r\n") != std::string_view::npos;
-}
-
-const EntryMatch& UserFilesSnapshot::match() const {
-    if (!match_) {
-        std::vector<EntryLines> entries;
-        for (UserFile file : kOrphanFiles) {
-            const auto rule =
-                isFlagFile(file) ? EntryLines::Rule::WholeLine : EntryLines::Rule::Password;
-            entries.push_back({rule, content(file)});
-        }
-        match_.emplace(names_, entries);
-    }
-    return *match_;
-}
-
-bool UserFilesSnapshot::hasPasswordLine(std::size_t user) const {
-    return match().hasPasswordLine(user);
+    // What was read of a file that could not be read to its end counts for nothing.
+    read = FileRead{};
+    read.readable = isFlagFile(file) && !db.exists(file);
 }
 
 std::optional<std::vector<OrphanEntry>> UserFilesSnapshot::orphanEntries(
     UserFile file, const std::function<bool(std::size_t line, std::size_t lines)>& examined) const {
-    if (!readable(file)) return std::nullopt;
-    const std::size_t index = orphanFileIndex(file);
-    const EntryMatch& matched = match();
-    const std::size_t lines = matched.lineCount(index);
-    std::vector<OrphanEntry> orphans;
-    std::size_t i = 0;
-    bool stopped = false;
-    forEachNonEmptyLine(content(file), [&](std::string_view line) {
-        if (stopped || (examined && !examined(i, lines))) {
-            stopped = true;
-            return;
+    const FileRead& read = entry(file);
+    if (!read.readable) return std::nullopt;
+    if (examined) {
+        for (std::size_t line = 0; line < read.lines; line += kExaminedEvery) {
+            if (!examined(line, read.lines)) return std::nullopt;
         }
-        if (!matched.namesUser(index, i)) {
-            orphans.push_back({file, i, std::string(line), nameOfEntry(file, line)});
-        }
-        ++i;
-    });
-    if (stopped) return std::nullopt;
-    return orphans;
+    }
+    return read.orphans;
 }
 
 }  // namespace dw

@@ -1,12 +1,11 @@
 #pragma once
-// The seven per-user files as read at one moment: each read once, its non-empty lines kept as
-// views of its bytes, and the users and entries matched up on first use. A pass that needs
-// them again after a change reads a new snapshot.
+// The seven per-user files as read at one moment: usernams.ini kept, every other file read once,
+// a block at a time, its lines matched against the users as they come and only the lines that
+// name nobody kept. A pass that needs them again after a change reads a new snapshot.
 
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,34 +27,39 @@ class UserFilesSnapshot {
     // a missing one is unreadable too. A missing flag file is read as empty.
     bool readable(UserFile file) const { return entry(file).readable; }
     // The non-empty lines of usernams.ini, in file order; none when it was not readable.
-    const std::vector<std::string_view>& names() const { return names_; }
+    std::size_t userCount() const { return match_.userCount(); }
+    std::string_view name(std::size_t user) const { return match_.name(user); }
     // Whether the file holds a non-empty line; a file that was not readable holds none.
-    bool hasEntries(UserFile file) const;
+    bool hasEntries(UserFile file) const { return entry(file).lines > 0; }
 
-    // Whether a password line belongs to the user at this index of lines(UserFile::Names).
-    bool hasPasswordLine(std::size_t user) const;
+    // Whether a password line belongs to the user at this index of the names.
+    bool hasPasswordLine(std::size_t user) const { return match_.hasPasswordLine(user); }
     // Every line of `file` that names no user, in file order; nullopt when the file was not
-    // readable. `examined` hears the index of every line looked at and the number of lines, to
-    // let a window breathe on a large file; returning false stops the search (nullopt too).
+    // readable. `examined` hears, every so many lines, the index of the line reached and the
+    // number of lines, to let a window breathe on a large file; returning false stops the
+    // search (nullopt too).
     std::optional<std::vector<OrphanEntry>> orphanEntries(
         UserFile file,
         const std::function<bool(std::size_t line, std::size_t lines)>& examined = nullptr) const;
 
+    // How many lines orphanEntries lets pass between two calls of `examined`.
+    static constexpr std::size_t kExaminedEvery = 2048;
+
   private:
     struct FileRead {
         bool readable = false;
-        std::unique_ptr<const std::string> content;  // does not move, so the views hold
+        std::size_t lines = 0;  // non-empty lines
+        std::vector<OrphanEntry> orphans;
     };
     static constexpr std::size_t kFiles = 7;
 
+    UserFilesSnapshot(const UserDatabase& db, std::optional<std::string> names);
     const FileRead& entry(UserFile file) const { return files_[static_cast<std::size_t>(file)]; }
-    const EntryMatch& match() const;
+    void readEntries(const UserDatabase& db, UserFile file);
 
-    std::string_view content(UserFile file) const;
-
+    std::string names_;  // usernams.ini's bytes, to which match_ refers
+    EntryMatch match_;
     std::array<FileRead, kFiles> files_;
-    std::vector<std::string_view> names_;
-    mutable std::optional<EntryMatch> match_;
 };
 
 }  // namespace dw

@@ -75,6 +75,11 @@ std::optional<std::string> UserDatabase::readContent(UserFile file) const {
     return readWholeFile(files_, pathOf(file));
 }
 
+bool UserDatabase::readBlocks(UserFile file,
+                              const std::function<void(std::string_view lines)>& onLines) const {
+    return forEachBlockOfLines(files_, pathOf(file), onLines);
+}
+
 bool UserDatabase::containsName(UserFile file, std::string_view name) const {
     bool found = false;
     forEachLine(files_, pathOf(file), [&](const std::string& line) {

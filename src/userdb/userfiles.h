@@ -52,6 +52,10 @@ class UserDatabase {
     std::optional<long long> countEntries(UserFile file) const;
     // The file's bytes as they stand; nullopt when it cannot be opened or read.
     std::optional<std::string> readContent(UserFile file) const;
+    // The file's bytes a block of whole lines at a time (see forEachBlockOfLines); false when
+    // it cannot be opened or read to its end.
+    bool readBlocks(UserFile file,
+                    const std::function<void(std::string_view lines)>& onLines) const;
     bool exists(UserFile file) const { return files_.exists(pathOf(file)); }
     // Whether some line matches the name (whole-line rule). A missing file holds no name.
     bool containsName(UserFile file, std::string_view name) const;

@@ -190,6 +190,45 @@ TEST_F(CountNonEmptyLinesTest, MissingFileHasNoCount) {
     EXPECT_EQ(countNonEmptyLines(files_, install_.root() / "no such file.txt"), std::nullopt);
 }
 
+// The blocks of whole lines, put together, are the file, and split no non-empty line: their
+// non-empty lines are the reader's, at every block size, a line longer than the block too.
+TEST_F(CountNonEmptyLinesTest, BlocksOfLinesSplitNoLine) {
+    std::string many;
+    for (int i = 0; i < 3000; ++i)
+        many += (i % 5 == 0 ? "\n" : "name ") + std::to_string(i) + "\r\n";
+    const std::pair<const char*, std::string> inputs[] = {
+        {"empty file", ""},
+        {"no final end", "Bob\r\nAnn"},
+        {"lone cr and lf", "Bob\rAnn\n\r\nEve"},
+        {"a line longer than a block", "x\r\n" + std::string(300, 'y') + "\r\nz\r\n"},
+        {"many lines", many},
+    };
+    for (const auto& [what, bytes] : inputs) {
+        install_.write("lines.txt", bytes);
+        for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{64}, kCountBlock}) {
+            std::string joined;
+            std::vector<std::string> lines;
+            const bool whole = forEachBlockOfLines(
+                files_, install_.root() / "lines.txt",
+                [&](std::string_view part) {
+                    joined += part;
+                    forEachNonEmptyLine(part,
+                                        [&](std::string_view line) { lines.emplace_back(line); });
+                },
+                block);
+            EXPECT_TRUE(whole) << what;
+            EXPECT_EQ(joined, bytes) << what << ", block " << block;
+            std::vector<std::string> expected;
+            for (const std::string& line : linesOf(bytes)) {
+                if (!line.empty()) expected.push_back(line);
+            }
+            EXPECT_EQ(lines, expected) << what << ", block " << block;
+        }
+    }
+    EXPECT_FALSE(
+        forEachBlockOfLines(files_, install_.root() / "no such file.txt", [](std::string_view) {}));
+}
+
 // Lines of every length from 0 to 20, so that line ends fall at every place in a word of eight
 // bytes, ended by CR LF, LF or CR in turn, and made of bytes next to CR and LF in value.
 std::string linesOfEveryLength() {

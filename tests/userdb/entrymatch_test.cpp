@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,11 +12,7 @@
 namespace dw {
 namespace {
 
-using Rule = EntryLines::Rule;
-
-std::vector<std::string_view> viewsOf(const std::vector<std::string>& texts) {
-    return {texts.begin(), texts.end()};
-}
+using Rule = EntryRule;
 
 // The lines as a file holds them, with an empty line between every two.
 std::string fileOf(const std::vector<std::string>& lines) {
@@ -40,6 +37,14 @@ bool plainNamesUser(Rule rule, std::string_view line, const std::vector<std::str
         }
     }
     return false;
+}
+
+// Whether each non-empty line of `content` names a user, by the match.
+std::vector<bool> namedLines(EntryMatch& match, Rule rule, const std::string& content) {
+    std::vector<EntryMatch::Stranger> strangers;
+    std::vector<bool> named(match.match(rule, content, strangers), true);
+    for (const EntryMatch::Stranger& stranger : strangers) named.at(stranger.index) = false;
+    return named;
 }
 
 // Names and lines that meet at the edges of the rules: case in and beyond ASCII, letters without
@@ -96,32 +101,32 @@ TEST(EntryMatchTest, AgreesWithTheRulesLineByLine) {
                                             "a long name of thirty bytes!!",
                                             "Ghost",
                                             "abcdefghijklmnopqrstuvwxyz"};
-    const auto nameViews = viewsOf(names);
-    const std::string passwordFile = fileOf(passwordLines);
-    const std::string flagFile = fileOf(flags);
-    const std::vector<EntryLines> files = {{Rule::WholeLine, flagFile},
-                                           {Rule::Password, passwordFile}};
-    const EntryMatch match(nameViews, files);
-    ASSERT_EQ(match.lineCount(0), flags.size());
-    ASSERT_EQ(match.lineCount(1), passwordLines.size());
+    const std::string nameFile = fileOf(names);
+    EntryMatch match(nameFile);
+    ASSERT_EQ(match.userCount(), names.size());
+    const std::vector<bool> flagNamed = namedLines(match, Rule::WholeLine, fileOf(flags));
+    const std::vector<bool> passwordNamed =
+        namedLines(match, Rule::Password, fileOf(passwordLines));
+    ASSERT_EQ(flagNamed.size(), flags.size());
+    ASSERT_EQ(passwordNamed.size(), passwordLines.size());
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(match.hasPasswordLine(i), plainHasPasswordLine(names[i], passwordLines))
             << names[i];
     }
     for (std::size_t i = 0; i < flags.size(); ++i) {
-        EXPECT_EQ(match.namesUser(0, i), plainNamesUser(Rule::WholeLine, flags[i], names))
-            << flags[i];
+        EXPECT_EQ(flagNamed[i], plainNamesUser(Rule::WholeLine, flags[i], names)) << flags[i];
     }
     for (std::size_t i = 0; i < passwordLines.size(); ++i) {
-        EXPECT_EQ(match.namesUser(1, i), plainNamesUser(Rule::Password, passwordLines[i], names))
+        EXPECT_EQ(passwordNamed[i], plainNamesUser(Rule::Password, passwordLines[i], names))
             << passwordLines[i];
     }
     // A few answers spelled out, so that rules and match cannot both be wrong alike.
     EXPECT_TRUE(match.hasPasswordLine(0));   // Bob
     EXPECT_TRUE(match.hasPasswordLine(1));   // bob shares it
     EXPECT_FALSE(match.hasPasswordLine(2));  // Bo does not take BOB's line
-    EXPECT_FALSE(match.namesUser(1, 7));     // NOBODY
+    EXPECT_FALSE(passwordNamed[7]);          // NOBODY
+    EXPECT_EQ(match.name(3), "\xE9mile");
 }
 
 // Thousands of users, with random names from a small alphabet so that names collide in case and
@@ -153,12 +158,16 @@ TEST(EntryMatchTest, AgreesWithTheRulesAtScale) {
         passwordLines.push_back(randomText(12) + "\xB5" + std::to_string(i));
         flags.push_back(i % 2 == 0 ? otherCase(user) : randomText(9));
     }
-    const auto nameViews = viewsOf(names);
-    const std::string passwordFile = fileOf(passwordLines);
-    const std::string flagFile = fileOf(flags);
-    const std::vector<EntryLines> files = {{Rule::Password, passwordFile},
-                                           {Rule::WholeLine, flagFile}};
-    const EntryMatch match(nameViews, files);
+    const std::string nameFile = fileOf(names);
+    EntryMatch match(nameFile);
+    // The password lines in two parts, as a file read in blocks comes.
+    const auto half = static_cast<std::ptrdiff_t>(passwordLines.size() / 2);
+    std::vector<bool> passwordNamed = namedLines(
+        match, Rule::Password, fileOf({passwordLines.begin(), passwordLines.begin() + half}));
+    const std::vector<bool> secondHalf = namedLines(
+        match, Rule::Password, fileOf({passwordLines.begin() + half, passwordLines.end()}));
+    passwordNamed.insert(passwordNamed.end(), secondHalf.begin(), secondHalf.end());
+    const std::vector<bool> flagNamed = namedLines(match, Rule::WholeLine, fileOf(flags));
 
     std::size_t withPassword = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -170,11 +179,10 @@ TEST(EntryMatchTest, AgreesWithTheRulesAtScale) {
     for (std::size_t i = 0; i < passwordLines.size(); ++i) {
         const bool expected = plainNamesUser(Rule::Password, passwordLines[i], names);
         owned += expected ? 1 : 0;
-        ASSERT_EQ(match.namesUser(0, i), expected) << passwordLines[i];
+        ASSERT_EQ(passwordNamed[i], expected) << passwordLines[i];
     }
     for (std::size_t i = 0; i < flags.size(); ++i) {
-        ASSERT_EQ(match.namesUser(1, i), plainNamesUser(Rule::WholeLine, flags[i], names))
-            << flags[i];
+        ASSERT_EQ(flagNamed[i], plainNamesUser(Rule::WholeLine, flags[i], names)) << flags[i];
     }
     // Both answers occur often enough for the comparison to mean something.
     EXPECT_GT(withPassword, 1000u);

@@ -34,17 +34,19 @@ TEST(NameTableTest, KeysWithTheSameTagAreToldApartByTheirWords) {
     const auto [first, second] = namesTheTagsConfuse();
     ASSERT_FALSE(first.empty()) << "no two names share a slot and a tag";
 
-    NameTable table(1);
+    NameTable table(first, 1);
     EXPECT_EQ(table.insert(hashed(first, 0)), 0u);
     EXPECT_EQ(table.find(hashed(second, 7)), NameTable::kNobody);
     EXPECT_EQ(table.find(hashed(first, 7)), 0u);
 }
 
+// Names are known by where they begin in the bytes the table was given.
 TEST(NameTableTest, AnEqualNameIsReportedWithItsFirstBearer) {
-    NameTable table(3);
+    const std::string names = "BobAnnBOB";
+    NameTable table(names, 3);
     EXPECT_EQ(table.insert(hashed("Bob", 0)), 0u);
-    EXPECT_EQ(table.insert(hashed("Ann", 1)), 1u);
-    EXPECT_EQ(table.insert(hashed("BOB", 2)), 0u);
+    EXPECT_EQ(table.insert(hashed("Ann", 3)), 3u);
+    EXPECT_EQ(table.insert(hashed("BOB", 6)), 0u);
     EXPECT_EQ(table.find(hashed("bOb", 9)), 0u);
     EXPECT_EQ(table.find(hashed("Bo", 9)), NameTable::kNobody);
 }
