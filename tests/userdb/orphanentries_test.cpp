@@ -194,6 +194,25 @@ TEST(OrphanEntriesTest, ALineMovedSinceItWasFoundStays) {
     EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"bob", "Ghost"}));
 }
 
+// A file is read a block at a time: an entry far past the first block keeps its place among
+// the file's lines, and its removal takes that line and no other.
+TEST(OrphanEntriesTest, AnEntryPastTheFirstBlockKeepsItsPlace) {
+    UserDbFixture<RealFileSystem> f;
+    writeDamaged(f);
+    std::string admins;
+    for (int i = 0; i < 40000; ++i) admins += i == 30000 ? "Ghost\r\n" : "bob\r\n\r\n";
+    f.install.write(InstallFile::Admins, admins);
+    const auto found = UserFilesSnapshot(f.db).orphanEntries(UserFile::Admins);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->front().lineIndex, 30000u);
+    EXPECT_EQ(found->front().line, "Ghost");
+    ASSERT_TRUE(RemoveOrphanEntries(f.db, f.logs, *found).ok());
+    EXPECT_EQ(f.install.read(InstallFile::Admins).find("Ghost"), std::string::npos);
+    EXPECT_EQ(UserFilesSnapshot(f.db).orphanEntries(UserFile::Admins)->size(), 0u);
+    EXPECT_EQ(f.db.countEntries(UserFile::Admins), 39999);
+}
+
 TEST(OrphanEntriesTest, AMissingFlagFileHoldsNoneAndAnUnreadableOneIsAFailure) {
     UserDbFixture<RealFileSystem> f;
     writeDamaged(f);
