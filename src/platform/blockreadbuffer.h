@@ -41,6 +41,10 @@ class BlockReadBuffer : public std::streambuf {
         return done + std::streambuf::xsgetn(out + done, wanted - done);
     }
 
+    pos_type seekpos(pos_type position, std::ios::openmode mode) override {
+        return seekoff(off_type(position), std::ios::beg, mode);
+    }
+
     // Forgets what the block holds, after the file's position moved.
     void dropBlock() { setg(block_.data(), block_.data(), block_.data()); }
 

@@ -40,10 +40,6 @@ class FdReadBuffer final : public BlockReadBuffer {
         return pos_type(static_cast<off_type>(position));
     }
 
-    pos_type seekpos(pos_type position, std::ios::openmode mode) override {
-        return seekoff(off_type(position), std::ios::beg, mode);
-    }
-
   private:
     int fd_;
 };

@@ -41,10 +41,6 @@ class HandleReadBuffer final : public BlockReadBuffer {
         return pos_type(static_cast<off_type>(position.QuadPart));
     }
 
-    pos_type seekpos(pos_type position, std::ios::openmode mode) override {
-        return seekoff(off_type(position), std::ios::beg, mode);
-    }
-
   private:
     Handle handle_;
 };
