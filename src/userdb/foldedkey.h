@@ -22,12 +22,6 @@ struct FoldedKey {
     std::uint32_t id;  // what the key stands for, as its user chooses
 };
 
-// Word by word: comparing the arrays whole calls memcmp, once for every probe of the table.
-inline bool sameKey(const FoldedKey& a, const FoldedKey& b) {
-    return a.length == b.length && a.words[0] == b.words[0] && a.words[1] == b.words[1] &&
-           a.words[2] == b.words[2];
-}
-
 // upper1252() of every byte, as a table.
 using UpperTable = std::array<unsigned char, 256>;
 const UpperTable& upperTable();
