@@ -41,12 +41,19 @@ class BlockReadBuffer : public std::streambuf {
         return done + std::streambuf::xsgetn(out + done, wanted - done);
     }
 
+    // Moves the file's position as lseek does; the new position, or -1 when it cannot move.
+    virtual off_type seekFile(off_type offset, std::ios::seekdir direction) = 0;
+
+    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
+        // The file is ahead of the reader by what the block still holds.
+        if (direction == std::ios::cur) offset -= static_cast<off_type>(egptr() - gptr());
+        setg(block_.data(), block_.data(), block_.data());
+        return pos_type(seekFile(offset, direction));
+    }
+
     pos_type seekpos(pos_type position, std::ios::openmode mode) override {
         return seekoff(off_type(position), std::ios::beg, mode);
     }
-
-    // Forgets what the block holds, after the file's position moved.
-    void dropBlock() { setg(block_.data(), block_.data(), block_.data()); }
 
   private:
     // A read error marks the owning stream bad, instead of looking like the end of the file, so

@@ -29,15 +29,12 @@ class FdReadBuffer final : public BlockReadBuffer {
         return static_cast<std::streamsize>(got);
     }
 
-    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
+    off_type seekFile(off_type offset, std::ios::seekdir direction) override {
         const int whence = direction == std::ios::beg   ? SEEK_SET
                            : direction == std::ios::end ? SEEK_END
                                                         : SEEK_CUR;
-        if (direction == std::ios::cur) offset -= static_cast<off_type>(egptr() - gptr());
         const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
-        dropBlock();
-        if (position < 0) return pos_type(off_type(-1));
-        return pos_type(static_cast<off_type>(position));
+        return position < 0 ? off_type(-1) : static_cast<off_type>(position);
     }
 
   private:

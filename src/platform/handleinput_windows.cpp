@@ -26,19 +26,17 @@ class HandleReadBuffer final : public BlockReadBuffer {
         return static_cast<std::streamsize>(got);
     }
 
-    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode) override {
+    off_type seekFile(off_type offset, std::ios::seekdir direction) override {
         const DWORD method = direction == std::ios::beg   ? FILE_BEGIN
                              : direction == std::ios::end ? FILE_END
                                                           : FILE_CURRENT;
-        if (direction == std::ios::cur) offset -= static_cast<off_type>(egptr() - gptr());
         LARGE_INTEGER distance{};
         distance.QuadPart = static_cast<LONGLONG>(offset);
         LARGE_INTEGER position{};
-        dropBlock();
         if (::SetFilePointerEx(handle_.get(), distance, &position, method) == 0) {
-            return pos_type(off_type(-1));
+            return off_type(-1);
         }
-        return pos_type(static_cast<off_type>(position.QuadPart));
+        return static_cast<off_type>(position.QuadPart);
     }
 
   private:
