@@ -18,5 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The compiler's own run-time (libstdc++, libgcc, winpthread) is linked into each program, so
 # that a program file runs on its own, under Wine as on a Windows PC.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# The tests run the cross-built programs through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# The tests run the cross-built programs through Wine, by a script that starts a program once more
+# when Wine itself failed to start it.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
