@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Starts PROGRAM, waits until a window with one of the TITLEs is shown on the display, then
-# closes the program. Fails when the program ends first or no such window is shown within 60
-# seconds.
+# closes the program. Fails when the display does not answer within 10 seconds, when the program
+# ends first, or when no such window is shown within 60 seconds.
 #   scripts/smoke-window.sh PROGRAM TITLE...
 set -euo pipefail
 program=${1:?usage: smoke-window.sh PROGRAM TITLE...}
 shift
 titles=("$@")
 ((${#titles[@]})) || { echo "usage: smoke-window.sh PROGRAM TITLE..." >&2; exit 64; }
+
+# The display must answer before the program starts: a program that finds no display ends at once.
+for ((tenth = 0; tenth < 100; ++tenth)); do
+    xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xwininfo -root >/dev/null || { echo "smoke: the display ${DISPLAY:-(none)} does not answer" >&2; exit 1; }
 
 "$program" &
 pid=$!
