@@ -78,6 +78,14 @@ Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string
     return database.rewrite(setting.file, {}, transform, appended);
 }
 
+std::vector<std::string> rightsLogMessages(std::string_view name, const Rights& rights) {
+    std::vector<std::string> messages;
+    for (const FlagSetting& setting : flagSettings(rights)) {
+        if (auto message = rightsLogMessage(setting, name)) messages.push_back(std::move(*message));
+    }
+    return messages;
+}
+
 Status prepareRights(UserChange& change) {
     for (const FlagSetting& setting : flagSettings(Rights{})) {
         if (Status status = change.prepare(setting.file, Presence::MayBeMissing); !status.ok()) {
@@ -104,14 +112,8 @@ Status ApplyRights(UserDatabase& database, EventLogs& logs, std::string_view nam
     UserChange change(database);
     if (Status status = prepareRights(change); !status.ok()) return status;
     // The lines follow the files' order; they are written once all five files are.
-    std::vector<std::string> messages;
-    if (log != RightsLog::Silent) {
-        for (const FlagSetting& setting : flagSettings(rights)) {
-            if (auto message = rightsLogMessage(setting, name))
-                messages.push_back(std::move(*message));
-        }
-    }
-    change.logWhenMade(std::move(messages));
+    change.logWhenMade(log == RightsLog::Silent ? std::vector<std::string>{}
+                                                : rightsLogMessages(name, rights));
     if (Status status = writeRights(change, database, name, rights, formerNames); !status.ok()) {
         return status;
     }

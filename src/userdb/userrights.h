@@ -44,6 +44,10 @@ Status applyFlag(UserDatabase& database, const FlagSetting& setting, std::string
 // writes the flags silently (adding a user, which logs "User added" once).
 enum class RightsLog { Silent, EachRight };
 
+// The administration-log lines of a save of the five rights, in the files' order: the
+// Administrator and Must Change boxes log only when checked, Log In and Change Password always.
+std::vector<std::string> rightsLogMessages(std::string_view name, const Rights& rights);
+
 // Prepares the five flag files as files of `change` (see userchange.h).
 Status prepareRights(UserChange& change);
 // Rewrites the five flag files for `name` in order, as steps of `change`, prepared by

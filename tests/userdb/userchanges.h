@@ -27,6 +27,10 @@ inline Status statusOf(const RenameResult& result) {
     EXPECT_NE(result.outcome, RenameOutcome::AlreadyExists);
     return result.status;
 }
+inline Status statusOf(const SaveResult& result) {
+    EXPECT_NE(result.outcome, SaveOutcome::AlreadyExists);
+    return result.status;
+}
 
 inline const Rights kEveryFlagChanges{true, false, false, true, false};
 
@@ -54,6 +58,11 @@ inline const std::vector<UserChangeCase>& userChanges() {
                                 {"bob"});
          }},
         {"password", [](Fixture& f) { return ChangePassword(f.db, f.logs, "bob", "xyz"); }},
+        {"User Options Save: rename, password and rights",
+         [](Fixture& f) {
+             return statusOf(
+                 SaveUserOptions(f.db, f.logs, "bob", {"Carol", "xyz", kEveryFlagChanges}));
+         }},
     };
     return changes;
 }
