@@ -24,10 +24,11 @@ constexpr const char* kPasswdHelp =
 
 constexpr const char* kModifyHelp =
     "Renames the user and/or sets its rights as the User Options dialog's Save does, with the "
-    "same log lines: the rename first, then all five rights. --rights sets exactly the rights "
-    "given, in the letters import uses: a administrator, d may not log in, n may not change the "
-    "password, m must change it, r repair account; no letters: the user may log in and change "
-    "the password. Without --rights a renamed user keeps its rights.";
+    "same log lines: the rename first, then all five rights, written together or not at all. "
+    "--rights sets exactly the rights given, in the letters import uses: a administrator, d may "
+    "not log in, n may not change the password, m must change it, r repair account; no letters: "
+    "the user may log in and change the password. Without --rights a renamed user keeps its "
+    "rights.";
 
 int noSuchUser(const Context& context, const std::string& argument) {
     context.env.err << "doorwarden: '" << argument << "' is not a user.\n";
@@ -82,41 +83,30 @@ std::optional<std::string> acceptedNewName(const Context& context, const std::st
 }
 
 int modifyUser(Context& context, const ModifyOptions& options) {
-    std::optional<std::string> entry = listedEntry(context, options.name);
+    const std::optional<std::string> entry = listedEntry(context, options.name);
     if (!entry) return noSuchUser(context, options.name);
     const std::optional<Rights> rights = rightsToWrite(context, options, *entry);
     if (!rights) {
         context.complain(rightsRefusalText(*options.rightsLetters));
         return kExitInputRefused;
     }
-    std::optional<std::string> newName;
+    UserOptions save;
+    save.rights = *rights;
     if (options.newName) {
-        newName = acceptedNewName(context, *options.newName);
-        if (!newName) return kExitInputRefused;
+        save.newName = acceptedNewName(context, *options.newName);
+        if (!save.newName) return kExitInputRefused;
     }
-    std::vector<std::string> formerNames;
-    bool logMissed = false;
-    if (newName) {
-        const RenameResult renamed = RenameUser(context.database, context.logs, *entry, *newName);
-        if (renamed.outcome == RenameOutcome::AlreadyExists) {
-            context.complain(refusalText(NewUserRefusal::AlreadyExists));
-            return kExitAlreadyExists;
-        }
-        if (!renamed.status.ok()) {
-            context.complain(renamed.status, changeFailureConsequence(renamed.status));
-            return kExitFileFailed;
-        }
-        logMissed = !renamed.status.logWritten();
-        formerNames.push_back(*entry);
-        entry = newName;
+    // The rename and the rights are one change, as the dialog's Save makes them.
+    const SaveResult result = SaveUserOptions(context.database, context.logs, *entry, save);
+    if (result.outcome == SaveOutcome::AlreadyExists) {
+        context.complain(refusalText(NewUserRefusal::AlreadyExists));
+        return kExitAlreadyExists;
     }
-    const Status status = ApplyRights(context.database, context.logs, *entry, *rights,
-                                      RightsLog::EachRight, formerNames);
-    if (!status.ok()) {
-        context.complain(status, changeFailureConsequence(status, newName.has_value()));
+    if (!result.status.ok()) {
+        context.complain(result.status, changeFailureConsequence(result.status));
         return kExitFileFailed;
     }
-    if (logMissed || !status.logWritten())
+    if (!result.status.logWritten())
         context.complain(logFailureText(context.dir, FileNaming::RealPath));
     return kExitSuccess;
 }

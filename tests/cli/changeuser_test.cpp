@@ -217,22 +217,19 @@ TEST(ChangeUserTest, PasswdOnATerminalAsksTwice) {
     }
 }
 
-// A rename that is written stays when the rights after it cannot be: the message says the
-// remaining changes were not made, as the dialog's Save does.
-TEST(ChangeUserTest, ModifyTellsARenameWrittenBeforeTheRightsFailed) {
+// The rename and the rights are one change: rights that cannot be written stop the rename too,
+// and the message says that nothing was changed, as the dialog's Save does.
+TEST(ChangeUserTest, ModifyWritesNoRenameWhenTheRightsCannotBeWritten) {
     CliFixture f;
     writeUsers(f);
     f.install.remove(InstallFile::Repair);
     std::filesystem::create_directory(f.install.root() /
                                       test::TempInstall::relativeOf(InstallFile::Repair));
+    const auto before = f.snapshot();
     const CliRun result = f.run({"modify", "Bob", "--rename", "Robert", "--rights", "a"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("The remaining changes were not made."), std::string::npos)
-        << result.err;
-    EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"ann", "Robert"}));
-    EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"ann"}));
-    EXPECT_EQ(f.install.read(InstallFile::AdminLog),
-              logged({logmsg::userRenamed("Bob", "Robert")}));
+    EXPECT_NE(result.err.find("Nothing was changed."), std::string::npos) << result.err;
+    EXPECT_EQ(f.snapshot(), before);
 }
 
 TEST(ChangeUserTest, ChangesTakeTheInstallationLock) {

@@ -4,7 +4,9 @@
 
 namespace dw::test {
 
-FakeMessageBoxes::~FakeMessageBoxes() { verifyAllShown(); }
+FakeMessageBoxes::~FakeMessageBoxes() {
+    verifyAllShown();
+}
 
 void FakeMessageBoxes::expect(const QString& title, const QString& text, MessageAnswer answer) {
     expected_.push_back({title, text, answer});
@@ -20,6 +22,7 @@ void FakeMessageBoxes::verifyAllShown() {
 
 MessageAnswer FakeMessageBoxes::present(const Message& message) {
     shown_.push_back(message);
+    if (takeEveryBox) return MessageAnswer::Ok;
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected message box: [" << message.title.toStdString() << "] "
                       << message.text.toStdString();

@@ -21,6 +21,9 @@ class FakeMessageBoxes final : public MessageBoxes {
     const std::vector<Message>& shown() const { return shown_; }
     // Fails the test for each expected box that has not been shown, and forgets them.
     void verifyAllShown();
+    // While set, every box is taken without being expected and answered OK, for a test that
+    // cannot know beforehand which box a step shows and reads shown() afterwards.
+    bool takeEveryBox = false;
 
   protected:
     MessageAnswer present(const Message& message) override;

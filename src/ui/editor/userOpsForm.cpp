@@ -96,7 +96,6 @@ bool userOpsForm::mayOpen() {
     editor::showRights(boxes_, user.rights);
     // Filling the boxes raised the marks; only the administrator's edits count.
     nameChanged_ = passChanged_ = confirmChanged_ = false;
-    formerNames_.clear();
     return true;
 }
 
@@ -113,98 +112,86 @@ void userOpsForm::Form_Unload() {
     command3d2_click();
 }
 
+// Every refusal comes before the first file is written; then the rename, the password and the
+// rights are one change, written whole or not at all.
 void userOpsForm::saveButton_click() {
-    save_ = {};
-    const bool saved = saveSteps();
-    // One word for the whole Save, however many of its log lines were lost.
-    if (save_.logMissed) context_.reportLogMissed();
-    if (saved) context_.returnToMain();
-}
-
-// Rename, password, rights: each step all or nothing, the earlier ones staying written when a
-// later one fails.
-bool userOpsForm::saveSteps() {
-    if (nameChanged_ && !renameUser()) return false;
-    if ((passChanged_ || confirmChanged_) && !changePassword()) return false;
-    return writeRights();
-}
-
-bool userOpsForm::settle(const Status& status) {
-    if (!status.ok()) {
-        context_.report(status, changeFailureConsequence(status, save_.stepWritten));
-        return false;
+    UserOptions options;
+    options.rights = editor::rightsShown(boxes_);
+    if (nameChanged_) {
+        options.newName = acceptedNewName();
+        if (!options.newName) return;
     }
-    save_.stepWritten = true;
-    save_.logMissed = save_.logMissed || !status.logWritten();
-    return true;
+    if (passChanged_ || confirmChanged_) {
+        options.password = acceptedPassword();
+        if (!options.password) return;
+    }
+    const SaveResult result =
+        SaveUserOptions(context_.installation.database, context_.installation.logs,
+                        context_.session.currentUser, options);
+    if (result.outcome == SaveOutcome::AlreadyExists) {
+        refuseTakenName();
+        return;
+    }
+    if (!result.status.ok()) {
+        context_.report(result.status, changeFailureConsequence(result.status));
+        return;
+    }
+    if (options.newName) context_.session.currentUser = *options.newName;
+    // One word for the whole Save, however many of its log lines were lost.
+    if (!result.status.logWritten()) context_.reportLogMissed();
+    context_.returnToMain();
 }
 
-bool userOpsForm::renameUser() {
-    const std::string oldName = context_.session.currentUser;
+std::optional<std::string> userOpsForm::acceptedNewName() {
     const QString typed = boxes_.userName->text();
     if (typed.isEmpty()) {
         context_.platform.messages.warn(
             QStringLiteral("A user cannot be given a blank name.  Please type a name."),
             QStringLiteral("Blank User"));
         boxes_.userName->setFocus();
-        return false;
+        return std::nullopt;
     }
     if (!editor::acceptName(context_.platform, typed)) {
         boxes_.userName->setFocus();
         boxes_.userName->selectAll();
-        return false;
+        return std::nullopt;
     }
-    const std::string newName = toCp1252(typed).value_or(std::string());
-
-    UserDatabase& database = context_.installation.database;
-    EventLogs& logs = context_.installation.logs;
-    const RenameResult result = RenameUser(database, logs, oldName, newName);
-    if (result.outcome == RenameOutcome::AlreadyExists) {
-        // The user's own line counts too: a change of case only is refused.
-        context_.platform.messages.warn(
-            QStringLiteral("That user already exists.  Please choose a different name."),
-            editor::kUserExistsTitle);
-        editor::showStoredName(*boxes_.userName, fromCp1252(oldName));
-        boxes_.userName->setFocus();
-        return false;
+    std::string newName = toCp1252(typed).value_or(std::string());
+    // Tested before the password, as the rename comes first.
+    const NameTest test = IsNameTaken(context_.installation.database, newName);
+    if (!test.status.ok()) {
+        context_.report(test.status, changeFailureConsequence(test.status));
+        return std::nullopt;
     }
-    if (!settle(result.status)) return false;
-    context_.session.currentUser = newName;
-    formerNames_.push_back(oldName);
-    // The rename is written: a later Save in this opening must not test the name again, which
-    // would find the user's own new line.
-    nameChanged_ = false;
-    return true;
+    if (test.taken) {
+        refuseTakenName();
+        return std::nullopt;
+    }
+    return newName;
 }
 
-bool userOpsForm::changePassword() {
+// The user's own line counts too: a change of case only is refused.
+void userOpsForm::refuseTakenName() {
+    context_.platform.messages.warn(
+        QStringLiteral("That user already exists.  Please choose a different name."),
+        editor::kUserExistsTitle);
+    editor::showStoredName(*boxes_.userName, fromCp1252(context_.session.currentUser));
+    boxes_.userName->setFocus();
+}
+
+std::optional<std::string> userOpsForm::acceptedPassword() {
     const QString password = boxes_.userPass->text();
     if (password != boxes_.userConfirm->text()) {
         context_.platform.messages.warn(editor::kPasswordsDontMatchText,
                                         editor::kPasswordsDontMatchTitle);
         boxes_.userPass->setFocus();
-        return false;
+        return std::nullopt;
     }
     if (!editor::acceptPassword(context_.platform, password)) {
         boxes_.userPass->setFocus();
-        return false;
+        return std::nullopt;
     }
-    UserDatabase& database = context_.installation.database;
-    EventLogs& logs = context_.installation.logs;
-    const Status status = ChangePassword(database, logs, context_.session.currentUser,
-                                         toCp1252(password).value_or(std::string()));
-    return settle(status);
-}
-
-bool userOpsForm::writeRights() {
-    UserDatabase& database = context_.installation.database;
-    EventLogs& logs = context_.installation.logs;
-    const Status status =
-        ApplyRights(database, logs, context_.session.currentUser, editor::rightsShown(boxes_),
-                    RightsLog::EachRight, formerNames_);
-    if (!settle(status)) return false;
-    formerNames_.clear();  // every flag file now knows the user by its current name only
-    return true;
+    return toCp1252(password).value_or(std::string());
 }
 
 }  // namespace dw

@@ -4,14 +4,17 @@
 // Each showing loads the user named by session.currentUser afresh from the files; when that user
 // is gone the dialog says so and never appears. The stored password is never shown: the two
 // password boxes open with two different placeholders, so a password typed into one box only
-// does not match the other. Cancel, Esc and the close box leave without writing anything; the
-// object stays for the next opening, which reloads every box.
+// does not match the other. Save checks the new name and the password first, then writes the
+// rename, the password and the rights as one change (SaveUserOptions, as the command line's
+// modify): all of it or, after a refusal or a failure, none of it. Cancel, Esc and the close box
+// leave without writing anything; the object stays for the next opening, which reloads every
+// box.
 //
 // The main window disables itself before it shows the dialog. It is reached through the context,
 // never as `parent`: a disabled parent would disable this window too.
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/session.h"
 #include "ui/common/programdialog.h"
@@ -42,13 +45,13 @@ class userOpsForm : public ProgramDialog {
     void saveButton_click();
     void command3d2_click();
 
-    // Each step of Save; false when it stopped (the steps before it stay written).
-    bool saveSteps();
-    // Records a step's success, or tells the failure; false when it failed.
-    bool settle(const Status& status);
-    bool renameUser();
-    bool changePassword();
-    bool writeRights();
+    // The name typed, once it passes the rules and is no user's yet; nullopt after the refusal
+    // is told.
+    std::optional<std::string> acceptedNewName();
+    // The password typed into both boxes alike; nullopt after the refusal is told.
+    std::optional<std::string> acceptedPassword();
+    // "User Already Exists", and the user's name back in the Name box.
+    void refuseTakenName();
     editor::UserBoxes boxes_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
@@ -57,14 +60,6 @@ class userOpsForm : public ProgramDialog {
     bool nameChanged_ = false;
     bool passChanged_ = false;
     bool confirmChanged_ = false;
-    // Names this user had earlier in this opening whose rename is written to usernams.ini and
-    // pfile.ini but not yet to every flag file.
-    std::vector<std::string> formerNames_;
-    // What the Save under way has done so far.
-    struct SaveProgress {
-        bool stepWritten = false;  // a failure then leaves the earlier steps written
-        bool logMissed = false;    // a log line could not be written
-    } save_;
 };
 
 }  // namespace dw

@@ -2,9 +2,11 @@
 #include <functional>
 #include <memory>
 
+#include "support/faultyfilesystem.h"
 #include "support/wayouttestkit.h"
 #include "ui/editor/editortestkit.h"
 #include "ui/editor/userOpsForm.h"
+#include "userdb/recovery.h"
 
 namespace dw::test {
 namespace {
@@ -216,7 +218,8 @@ TEST_F(UserOpsFormTest, RenamingChangesOnlyThatUsersLinesAndTheRepairRightFollow
     }
 }
 
-TEST_F(UserOpsFormTest, ARenameStoppedByThePasswordCheckIsFinishedByTheNextSave) {
+TEST_F(UserOpsFormTest, APasswordMismatchStopsTheRenameTooAndTheNextSaveWritesItAll) {
+    const auto before = snapshot();
     openFor("bob");
     type(*form, "userName", "carol", true);
     type(*form, "userPass", "x", true);
@@ -226,13 +229,14 @@ TEST_F(UserOpsFormTest, ARenameStoppedByThePasswordCheckIsFinishedByTheNextSave)
     click(*form, "saveButton");
     fake.messages.verifyAllShown();
 
-    // The rename stays written; the rights are not.
-    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"carol", "bobby", "dee"}));
-    EXPECT_EQ(install.read(InstallFile::Admins), crlf({"bob"}));
-    EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'"));
+    // The password is checked before anything is written: the rename is not written either.
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(session.currentUser, "bob");
+    EXPECT_EQ(text("userName"), "carol");
     EXPECT_TRUE(form->isVisible());
 
-    // The second Save does not test the name again, and the flag files drop the old name.
+    // The second Save writes the rename, the password and the rights; the flag files drop the
+    // old name.
     type(*form, "userConfirm", "x", true);
     click(*form, "saveButton");
     expectClosed();
@@ -313,19 +317,106 @@ TEST_F(UserOpsFormTest, AFlagFileThatCannotBeRewrittenChangesNoRightAndLogsNothi
     EXPECT_TRUE(form->isVisible());
 }
 
-// The Save is rename, password, rights, each all or nothing: a rename already written stays.
-TEST_F(UserOpsFormTest, RightsThatFailAfterARenameLeaveTheRenameWritten) {
+// The Save is one change: rights that cannot be written stop the rename too.
+TEST_F(UserOpsFormTest, RightsThatCannotBeWrittenStopTheRenameToo) {
     makeReadOnly(InstallFile::MustChange);
+    const auto before = snapshot();
     openFor("bob");
     type(*form, "userName", "carol", true);
-    fake.messages.expect("Doorwarden Pro",
-                         failedWriteText(InstallFile::MustChange, Consequence::RemainingNotMade));
+    fake.messages.expect("Doorwarden Pro", failedWriteText(InstallFile::MustChange));
     click(*form, "saveButton");
 
     fake.messages.verifyAllShown();
-    EXPECT_TRUE(install.read(InstallFile::UserNames).find("carol") != std::string::npos);
-    EXPECT_EQ(adminLog(), logLine("   - User name changed from 'bob' to 'carol'"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(session.currentUser, "bob");
     EXPECT_TRUE(form->isVisible());
+}
+
+using Snapshot = std::map<std::string, std::string>;
+
+// The files as a reader sees them: without the change lock's file, which stays as a lock file
+// does, and, unless `withCompanions`, without what a change keeps beside the files while it runs
+// (its journal, kept copies and temporaries), which the next program to start clears up.
+Snapshot settled(Snapshot files, bool withCompanions = true) {
+    for (auto it = files.begin(); it != files.end();) {
+        const std::string& name = it->first;
+        bool drop = name == "data/change.lck";
+        for (const char* ending : {".undo", ".tmp", ".new", "change.jnl"}) {
+            const std::string end(ending);
+            drop = drop || (!withCompanions && name.size() >= end.size() &&
+                            name.compare(name.size() - end.size(), end.size(), end) == 0);
+        }
+        it = drop ? files.erase(it) : std::next(it);
+    }
+    return files;
+}
+
+// Save is one change, as the command line's modify: the rename, the password and the rights
+// are written together or not at all, whichever file operation fails. The dialog stays open,
+// saying that nothing was changed, exactly when nothing was written.
+TEST_F(UserOpsFormTest, ASaveThatFailsAnywhereWritesNothingAndOneThatStandsWritesAll) {
+    install.write(InstallFile::AdminLog, logLine("   - Administration software opened."));
+    const Snapshot start = settled(snapshot());
+    const auto edit = [this] {
+        openFor("bob");
+        type(*form, "userName", "carol", true);
+        type(*form, "userPass", "abc", true);
+        type(*form, "userConfirm", "abc", true);
+        toggle(*form, "mustChangePass");
+    };
+    edit();
+    click(*form, "saveButton");
+    expectClosed();
+    const Snapshot after = settled(snapshot());
+    ASSERT_NE(after, start);
+
+    test::FaultyFileSystem faulty;
+    Platform platform = fake.withFiles(faulty);
+    form = std::make_unique<userOpsForm>(DialogContext{platform, session, mainWindow});
+    fake.messages.takeEveryBox = true;
+    const QString nothingChanged =
+        QString::fromLatin1(consequenceSentence(Consequence::NothingChanged));
+    bool completed = false;
+    int failures = 0;
+    for (long n = 1; n < 400 && !completed; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        for (const char* directory : {"data", "logs"}) {
+            std::filesystem::remove_all(install.root() / directory);
+            std::filesystem::create_directory(install.root() / directory);
+        }
+        for (const auto& [relative, bytes] : start) install.write(relative, bytes);
+        edit();
+        const std::size_t boxesBefore = fake.messages.shown().size();
+        faulty.failOperation(n);
+        click(*form, "saveButton");
+        completed = !faulty.faultInjected();
+        faulty.failOperation(0);
+
+        Snapshot expected = after;
+        if (form->isVisible()) {
+            ++failures;
+            expected = start;
+            ASSERT_EQ(fake.messages.shown().size(), boxesBefore + 1);
+            const Message& box = fake.messages.shown().back();
+            EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+            EXPECT_TRUE(box.text.endsWith(nothingChanged)) << box.text.toStdString();
+            EXPECT_EQ(session.currentUser, "bob");
+            click(*form, "command3d2");
+        } else if (fake.messages.shown().size() > boxesBefore) {
+            // Only the log lines were lost, and the dialog said so.
+            EXPECT_EQ(fake.messages.shown().back().text,
+                      fromCp1252(logFailureText(session.installDir)));
+            expected["logs/admin.txt"] = start.at("logs/admin.txt");
+        }
+        EXPECT_EQ(settled(snapshot(), false), settled(expected, false));
+
+        // The next start clears up whatever the clearing up itself left behind.
+        EventLogs logs(fake.files, session.installDir, fake.clock);
+        (void)RecoverStoppedChange(fake.files, session.installDir, logs);
+        EXPECT_EQ(settled(snapshot()), expected);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(failures, 5);
 }
 
 // Rename, password and rights all lose their log lines: one message for the whole Save.
