@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "logs/messages.h"
 #include "platform/textfile.h"
+#include "userdb/clearlogs.h"
 
 namespace dw::cli {
 namespace {
@@ -29,13 +30,10 @@ int showLog(Context& context, const std::string& which) {
 
 int clearLog(Context& context, const std::string& which) {
     if (which == "all") {
-        // Clear All goes on past a log that fails; each one that was not cleared is named.
-        std::vector<LogFile> notCleared;
-        if (context.logs.clearAll(&notCleared)) return kExitSuccess;
-        for (const LogFile log : notCleared) {
-            context.complain(Status::failure(installFile(log), FileOperation::Write),
-                             Consequence::NothingChanged);
-        }
+        // All three or none: the failure names the log that failed.
+        const Status status = ClearAllLogs(context.database, context.logs);
+        if (status.ok()) return kExitSuccess;
+        context.complain(status, changeFailureConsequence(status));
         return kExitFileFailed;
     }
     const LogFile log = kLogNames.at(which);

@@ -57,19 +57,22 @@ bool EventLogs::AppendLogLines(LogFile log, const std::vector<std::string>& mess
 }
 
 bool EventLogs::clear(LogFile log) {
-    return writeLog(log, WriteMode::Truncate, FormatLogLine(clock_.now(), logmsg::kLogCleared));
+    return replaceContent(log, clearedLine());
 }
 
-bool EventLogs::clearAll(std::vector<LogFile>* notCleared) {
-    // One moment for all three, so the three records of one action read the same.
-    const std::string line = FormatLogLine(clock_.now(), logmsg::kLogCleared);
-    bool ok = true;
-    for (LogFile log : {LogFile::Admin, LogFile::Locker, LogFile::Error}) {
-        if (writeLog(log, WriteMode::Truncate, line)) continue;
-        ok = false;
-        if (notCleared != nullptr) notCleared->push_back(log);
-    }
-    return ok;
+std::string EventLogs::clearedLine() const {
+    return FormatLogLine(clock_.now(), logmsg::kLogCleared);
+}
+
+bool EventLogs::replaceContent(LogFile log, std::string_view content) {
+    return writeLog(log, WriteMode::Truncate, content);
+}
+
+bool EventLogs::makeDirectory() {
+    const Path directory = dir_.resolve(relativePath(LogFile::Admin)).parent_path();
+    // A missing logs folder is made again, but only inside a real installation.
+    return files_.exists(directory) ||
+           (isInstallation(files_, dir_) && files_.createDirectories(directory));
 }
 
 long long EventLogs::countEvents(LogFile log) const {
@@ -80,12 +83,7 @@ long long EventLogs::countEvents(LogFile log) const {
 
 bool EventLogs::writeLog(LogFile log, WriteMode mode, std::string_view content) {
     const Path path = dir_.resolve(relativePath(log));
-    const Path directory = path.parent_path();
-    // A missing logs folder is made again, but only inside a real installation.
-    if (!files_.exists(directory) &&
-        (!isInstallation(files_, dir_) || !files_.createDirectories(directory))) {
-        return false;
-    }
+    if (!makeDirectory()) return false;
     if (mode == WriteMode::Truncate) return writeWholeFile(files_, path, content);
     // A write that fails is never committed: an appended log is then cut back to its old end.
     auto out = files_.openWrite(path, mode);

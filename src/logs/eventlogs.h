@@ -37,10 +37,16 @@ class EventLogs {
     bool AppendLogLines(LogFile log, std::initializer_list<std::string_view> messages);
     bool AppendLogLines(LogFile log, const std::vector<std::string>& messages);
     // Replaces the log's content by the single "   - Log cleared" line, in one atomic step.
+    // Clearing all three logs is one change of several files: ClearAllLogs (userdb/clearlogs.h).
     bool clear(LogFile log);
-    // Clears the admin, locker and error logs, in this order, with one and the same line; goes
-    // on past a log that fails. `notCleared`, when given, receives each log that failed.
-    bool clearAll(std::vector<LogFile>* notCleared = nullptr);
+    // The line a clearing writes, stamped now.
+    std::string clearedLine() const;
+    // Replaces the log's whole content in one atomic step, as a clearing does; the logs
+    // directory is made as for an append.
+    bool replaceContent(LogFile log, std::string_view content);
+    // Makes the logs directory when it is missing, only in a directory that is an installation.
+    // False when it is missing still.
+    bool makeDirectory();
     // Non-empty lines minus one (each log begins with a line that is not an event); -1 for an
     // empty or missing log.
     long long countEvents(LogFile log) const;

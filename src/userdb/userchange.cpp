@@ -136,12 +136,17 @@ Status UserChange::begin() {
         }
         journal_.files.push_back(entry);
     }
-    JournalEntry log;
-    log.target = files_.resolveLinks(database_.dir().resolve(relativePath(LogFile::Admin)));
-    const auto logLength = files_.sizeOf(log.target);
-    log.undo = logLength ? JournalEntry::Undo::CutBack : JournalEntry::Undo::Remove;
-    log.length = logLength.value_or(0);
-    journal_.log = log;
+    // Only a change with log lines appends to the administration log. One without leaves it
+    // alone, or replaces it as a file of its own (a clearing): cutting it back to its old length
+    // once the change stands would spoil it.
+    if (!messages_.empty()) {
+        JournalEntry log;
+        log.target = files_.resolveLinks(database_.dir().resolve(relativePath(LogFile::Admin)));
+        const auto logLength = files_.sizeOf(log.target);
+        log.undo = logLength ? JournalEntry::Undo::CutBack : JournalEntry::Undo::Remove;
+        log.length = logLength.value_or(0);
+        journal_.log = log;
+    }
     journal_.messages = messages_;
     if (!writeWholeFile(files_, journal, encodeJournal(journal_))) {
         lock_.reset();

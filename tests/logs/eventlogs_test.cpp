@@ -109,29 +109,6 @@ TEST_F(EventLogsTest, ClearLeavesOnlyItsOwnLine) {
     EXPECT_EQ(install.read(InstallFile::AdminLog), "12-07-1999   14:05:09   - Log cleared\r\n");
 }
 
-// A clock that moves on by one second each time it is read.
-class TickingClock final : public Clock {
-  public:
-    LocalDateTime now() const override { return {2000, 1, 5, 0, 1, ticks_++}; }
-
-  private:
-    mutable int ticks_ = 0;
-};
-
-TEST(EventLogsClearAllTest, WritesOneAndTheSameLineIntoAllThree) {
-    TempInstall install;
-    RealFileSystem files;
-    TickingClock clock;
-    EventLogs logs(files, install.dir(), clock);
-    install.write(InstallFile::AdminLog, crlf({"x", "y"}));
-    install.write(InstallFile::LockerLog, crlf({"z"}));
-    ASSERT_TRUE(logs.clearAll());
-    const std::string line = "01-05-2000   00:01:00   - Log cleared\r\n";
-    EXPECT_EQ(install.read(InstallFile::AdminLog), line);
-    EXPECT_EQ(install.read(InstallFile::LockerLog), line);
-    EXPECT_EQ(install.read(InstallFile::ErrorLog), line);
-}
-
 TEST_F(EventLogsTest, CountEventsSkipsEmptyLinesAndTheFirstLine) {
     EXPECT_EQ(logs.countEvents(LogFile::Admin), -1);  // missing
     install.write(InstallFile::AdminLog, "");

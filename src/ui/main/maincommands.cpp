@@ -11,6 +11,7 @@
 #include "ui/main/loglabel.h"
 #include "ui/main/userlistmodel.h"
 #include "ui/platform/qtext1252.h"
+#include "userdb/clearlogs.h"
 #include "userdb/deleteuser.h"
 
 namespace dw {
@@ -144,14 +145,15 @@ void Main::viewTextFile(std::string_view relativePath) {
     dw::viewTextFile(platform_, session_.installDir, relativePath);
 }
 
+// All three logs or none; a failure names the log that failed.
 void Main::clearAllLogsCommand() {
-    if (installation_.logs.clearAll()) {
+    const Status status = ClearAllLogs(installation_.database, installation_.logs);
+    if (status.ok()) {
         platform_.messages.show({QStringLiteral("All logs have been cleared."),
                                  QStringLiteral("Logs Cleared"), MessageIcon::Information});
     } else {
-        platform_.messages.warn(QStringLiteral("Not every log could be cleared.  Check that ") +
-                                fromCp1252(session_.installDir.display("\\LOGS")) +
-                                QStringLiteral(" can be written to."));
+        platform_.messages.warn(
+            fromCp1252(failureText(status, session_.installDir, changeFailureConsequence(status))));
     }
     reload();
 }

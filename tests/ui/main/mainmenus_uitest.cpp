@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <functional>
 
+#include "status/failuretext.h"
+#include "support/faultyfilesystem.h"
 #include "ui/main/mainfixture.h"
+#include "userdb/recovery.h"
 
 namespace dw::test {
 namespace {
@@ -178,6 +181,78 @@ TEST_F(MainMenuTest, ClearAllLogsLeavesOneIdenticalLineInEachLog) {
     for (const char* count : {"startNumber", "adminLNumber", "errorNumber"}) {
         EXPECT_EQ(text(count), "0") << count;
     }
+}
+
+// Every file of data\ and logs\ but the change lock's; without `companions`, also without
+// what a change keeps beside the files while it runs, which the next start clears up.
+std::map<std::string, std::string> dataAndLogs(const TempInstall& install, bool companions = true) {
+    std::map<std::string, std::string> files;
+    for (const char* directory : {"data", "logs"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(install.root() / directory)) {
+            const std::string name = entry.path().filename().string();
+            bool companion = false;
+            for (const std::string ending : {".undo", ".tmp", ".new", "change.jnl"}) {
+                companion = companion ||
+                            (name.size() >= ending.size() &&
+                             name.compare(name.size() - ending.size(), ending.size(), ending) == 0);
+            }
+            if (name == "change.lck" || (companion && !companions)) continue;
+            files[std::string(directory) + "/" + name] =
+                install.read(std::string(directory) + "/" + name);
+        }
+    }
+    return files;
+}
+
+// Clear All Logs is one change, as the command line's log clear all: whichever file operation
+// fails, the three logs are all cleared or all as they were, and the box says which.
+TEST_F(MainMenuTest, ClearAllLogsThatFailsAnywhereClearsEveryLogOrNone) {
+    install.write(InstallFile::AdminLog, crlf({"a", "b", "c"}));
+    install.write(InstallFile::LockerLog, crlf({"l"}));
+    install.remove(InstallFile::ErrorLog);
+    const auto start = dataAndLogs(install);
+    FaultyFileSystem faulty;
+    Platform platform = fake.withFiles(faulty);
+    Main window(platform, session);
+    QAction* clearAll = window.findChild<QAction*>(QStringLiteral("clearLogsMenu"));
+    ASSERT_NE(clearAll, nullptr);
+    fake.messages.takeEveryBox = true;
+
+    // One clearing that succeeds, to count its file operations and those of the reload after it.
+    faulty.failOperation(0);
+    clearAll->trigger();
+    const long operations = faulty.operations();
+    const auto after = dataAndLogs(install);
+    ASSERT_NE(after, start);
+
+    const QString nothingChanged =
+        QString::fromLatin1(consequenceSentence(Consequence::NothingChanged));
+    int failures = 0;
+    for (long n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        std::filesystem::remove_all(install.root() / "logs");
+        for (const auto& [relative, bytes] : start) install.write(relative, bytes);
+        const std::size_t boxesBefore = fake.messages.shown().size();
+        faulty.failOperation(n);
+        clearAll->trigger();
+        faulty.failOperation(0);
+        ASSERT_GT(fake.messages.shown().size(), boxesBefore);
+        const Message& box = fake.messages.shown().at(boxesBefore);
+        const bool cleared = box.title == "Logs Cleared";
+        if (!cleared) {
+            ++failures;
+            EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+            EXPECT_TRUE(box.text.endsWith(nothingChanged)) << box.text.toStdString();
+        }
+        const auto& expected = cleared ? after : start;
+        EXPECT_EQ(dataAndLogs(install, false), expected);
+
+        // The next start clears up whatever the clearing up itself left behind.
+        EventLogs logs(fake.files, session.installDir, fake.clock);
+        (void)RecoverStoppedChange(fake.files, session.installDir, logs);
+        EXPECT_EQ(dataAndLogs(install), expected);
+    }
+    EXPECT_GE(failures, 3);
 }
 
 TEST_F(MainMenuTest, ExitEscapeAndCloseBoxEndTheProgramWithoutALogLine) {
