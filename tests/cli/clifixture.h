@@ -44,7 +44,7 @@ class CliFixture {
         cli::Environment env{in,
                              out,
                              err,
-                             files,
+                             fileLayer != nullptr ? *fileLayer : files,
                              clock,
                              [this](const InstallDir&) { return lock(); },
                              install.root(),
@@ -70,6 +70,8 @@ class CliFixture {
 
     TempInstall install;
     RealFileSystem files;
+    // When set, the commands work through this file layer instead of `files`.
+    FileSystem* fileLayer = nullptr;
     FixedClock clock;
     bool anotherCopyHoldsTheLock = false;
     bool lockUnavailable = false;  // no lock can be taken at all

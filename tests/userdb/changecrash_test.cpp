@@ -1,5 +1,6 @@
 // Changes of several files killed at random moments: a child process deletes users one after
-// the other, imports a batch or restores a backup, and is killed. After each kill the next
+// the other, imports a batch, restores a backup, or runs the command line to rename a user and
+// set its rights or to clear all three logs, and is killed. After each kill the next
 // program's recovery runs; then every change is whole in every file or absent from all of them
 // (their X.old generations included), and its log lines are there exactly when it stands.
 
@@ -22,10 +23,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
 #include "support/tempinstall.h"
 #include "support/testsystem.h"
 #include "userdb/addusers.h"
@@ -73,7 +77,47 @@ void writeStart(const TempInstall& install) {
         install.write("disk/" + std::string(diskFileName(file)), "restored\r\n");
     }
     install.write("data/usernams.old", "an older generation\r\n");
+    // Shorter than the line a clearing writes: a clearing that stands must not be cut back to it.
     install.write(InstallFile::AdminLog, "a log line\r\n");
+    install.write(InstallFile::LockerLog, "a log-in\r\nanother log-in\r\n");
+    // errorlog.txt is missing: a clearing creates it.
+    install.write(InstallFile::DirIni, install.dir().text() + "\r\n");
+}
+
+// One run of doorwarden, as a script starts it: the next program's recovery first, then the
+// command, on the installation the program is in.
+int runCommandLine(FileSystem& files, const InstallDir& dir, const std::vector<std::string>& args) {
+    class NoOtherCopy final : public SingleInstance {
+      public:
+        bool anotherCopyRunning() override { return false; }
+    };
+    FixedClock clock;
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::Environment env{
+        in,         out,
+        err,        files,
+        clock,      [](const InstallDir&) { return std::make_unique<NoOtherCopy>(); },
+        dir.root(), false,
+        false,      [](std::string_view) { return std::optional<std::string>(); },
+        "",         [](const InstallDir&) { return std::optional<std::string>(); }};
+    return cli::run(args, env);
+}
+
+// Whatever a change leaves beside the files while it runs: its journal, the kept copies and the
+// temporaries of the rewrites and of the whole-file writer.
+std::vector<std::string> leftovers(const Files& files) {
+    std::vector<std::string> found;
+    for (const auto& [file, bytes] : files) {
+        for (const std::string ending : {".new", ".tmp", ".undo", "change.jnl"}) {
+            if (file.size() >= ending.size() &&
+                file.compare(file.size() - ending.size(), ending.size(), ending) == 0) {
+                found.push_back(file);
+            }
+        }
+    }
+    return found;
 }
 
 // Every file of data\ and logs\; the change lock's file stays, as a lock file does.
@@ -148,6 +192,16 @@ const Scenario kScenarios[] = {
      [](FileSystem& files, const InstallDir& dir, const std::function<void()>& changed) {
          const BackupDisk disk{dir.root() / "disk", "disk"};
          if (RestoreFiles(files, dir, disk).ok()) changed();
+     }},
+    {"modify --rename --rights",
+     [](FileSystem& files, const InstallDir& dir, const std::function<void()>& changed) {
+         const std::vector<std::string> args{"modify",   name(3),    "--rename",
+                                             "renamed3", "--rights", "am"};
+         if (runCommandLine(files, dir, args) == 0) changed();
+     }},
+    {"log clear all",
+     [](FileSystem& files, const InstallDir& dir, const std::function<void()>& changed) {
+         if (runCommandLine(files, dir, {"log", "clear", "all"}) == 0) changed();
      }},
 };
 
@@ -237,6 +291,7 @@ TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
             ASSERT_NE(recovery, Recovery::Busy);
             if (recovery != Recovery::NothingFound) ++stoppedChanges;
             const Files now = filesOf(*install);
+            EXPECT_EQ(leftovers(now), std::vector<std::string>{});
             bool known = false;
             for (const Files& state : states) known = known || now == state;
             ASSERT_TRUE(known) << "half made after recovery; differs from "
