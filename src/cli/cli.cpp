@@ -88,10 +88,11 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
     }
     // A change stopped half-way is finished or undone first, so that even a reader sees the
     // truth.
-    const Recovery recovery = RecoverStoppedChange(env.files, dir, context.logs);
-    if (recovery != Recovery::NothingFound) context.complain(recoveryText(recovery, dir));
-    if (recovery == Recovery::Busy) return kExitInUse;
-    if (recovery == Recovery::Failed) return kExitFileFailed;
+    const RecoveryResult recovery = RecoverStoppedChange(env.files, dir, context.logs);
+    if (recovery.outcome != Recovery::NothingFound) context.complain(recoveryText(recovery, dir));
+    if (!readingMayGoOn(recovery)) {
+        return recovery.outcome == Recovery::Failed ? kExitFileFailed : kExitInUse;
+    }
     return command.changesFiles() ? runChange(command, context) : runReader(command, context);
 }
 

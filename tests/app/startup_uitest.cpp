@@ -19,6 +19,7 @@
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/platform/qtext1252.h"
+#include "userdb/changejournal.h"
 #include "userdb/recovery.h"
 
 namespace dw {
@@ -253,11 +254,11 @@ TEST_F(SplashTest, ProgIniDecidesWhetherTheLogInDialogIsAskedFor) {
 // undone before the splash reads anything, and said once.
 TEST_F(SplashTest, AStoppedChangeIsUndoneAtTheStartAndSaidOnce) {
     install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
-    const auto names = install.dir().resolve("\\data\\usernams.ini");
-    install.write(InstallFile::ChangeJournal,
-                  crlf({"doorwarden change journal 1", "cut\t5\t" + names.string()}));
+    Journal appended;
+    appended.files.push_back({JournalEntry::Undo::CutBack, InstallFile::UserNames, false, 5});
+    install.write(InstallFile::ChangeJournal, encodeJournal(appended));
     fake.messages.expect(kAppTitle,
-                         QString::fromStdString(recoveryText(Recovery::Undone, install.dir())));
+                         QString::fromStdString(recoveryText({Recovery::Undone}, install.dir())));
     splash.Form_Load("");
     fake.messages.verifyAllShown();
     EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann"}));

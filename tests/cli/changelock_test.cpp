@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/clifixture.h"
+#include "userdb/changejournal.h"
 #include "userdb/recovery.h"
 
 namespace dw {
@@ -77,13 +78,13 @@ TEST(ChangeLockCliTest, AStoppedChangeIsUndoneByTheNextCommandAndSaidOnce) {
     CliFixture f;
     writeStart(f);
     f.install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
-    const auto names = f.install.dir().resolve("\\data\\usernams.ini");
-    f.install.write(InstallFile::ChangeJournal,
-                    crlf({"doorwarden change journal 1", "cut\t5\t" + names.string()}));
+    Journal appended;
+    appended.files.push_back({JournalEntry::Undo::CutBack, InstallFile::UserNames, false, 5});
+    f.install.write(InstallFile::ChangeJournal, encodeJournal(appended));
     const CliRun first = f.run({"list"});
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.out, "ann\n");
-    EXPECT_EQ(first.err, "doorwarden: " + recoveryText(Recovery::Undone, f.install.dir()) + "\n");
+    EXPECT_EQ(first.err, "doorwarden: " + recoveryText({Recovery::Undone}, f.install.dir()) + "\n");
     EXPECT_FALSE(f.install.exists(InstallFile::ChangeJournal));
     const CliRun second = f.run({"list"});
     EXPECT_EQ(second.out, "ann\n");
