@@ -46,13 +46,12 @@ bool FileSystem::appendNoLink(const Path& file, std::string_view bytes) {
 
 namespace {
 
-class NoLock final : public ChangeLock {};
+class LocksNothing final : public ChangeLock {};
 
 }  // namespace
 
-std::unique_ptr<ChangeLock> FileSystem::lockChanges(const Path&, LockMode,
-                                                    std::chrono::milliseconds) {
-    return std::make_unique<NoLock>();
+LockAttempt FileSystem::lockChanges(const Path&, LockMode, std::chrono::milliseconds) {
+    return LockAttempt(std::make_unique<LocksNothing>());
 }
 
 }  // namespace dw

@@ -107,10 +107,11 @@ class FileSystem {
     // Cuts a longer file back to `length` bytes and flushes it (which needs no free space);
     // a file no longer than that is left alone. False when it could not be cut.
     virtual bool cutTo(const Path& file, std::uintmax_t length);
-    // Takes the change lock on `file` (made when missing), waiting up to `wait` while it is
-    // held otherwise; nullptr when it could not be taken. The base class locks nothing.
-    virtual std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                                    std::chrono::milliseconds wait);
+    // Takes the change lock on `file` (made when missing, never through a link), waiting up to
+    // `wait` while it is held otherwise; else says why it could not. The base class, for test
+    // files that have no locks, grants a lock that locks nothing.
+    virtual LockAttempt lockChanges(const Path& file, LockMode mode,
+                                    std::chrono::milliseconds wait);
 
     // For a directory that others may write too (the data of a shared installation), where
     // what stands at a name may change between a question and an operation:
@@ -144,8 +145,8 @@ class RealFileSystem final : public FileSystem {
     Path resolveLinks(const Path& file) override;
     bool isSomethingElse(const Path& file) override;
     bool cutTo(const Path& file, std::uintmax_t length) override;
-    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                            std::chrono::milliseconds wait) override;
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override;
     bool isLink(const Path& file) override;
     bool cutToNoLink(const Path& file, std::uintmax_t length) override;
     bool renameNoReplace(const Path& from, const Path& to) override;

@@ -115,6 +115,24 @@ RecoveryResult carryOut(FileSystem& files, const InstallDir& dir, const Path& pa
     return result;
 }
 
+RecoveryResult notLocked(const LockAttempt& lock, bool journalThere) {
+    RecoveryResult result{Recovery::Busy};
+    result.reason = lock.reason();
+    switch (lock.refusal()) {
+        case LockRefusal::Busy:
+            return result;
+        case LockRefusal::NotPermitted:
+            result.outcome = Recovery::NotPermitted;
+            break;
+        case LockRefusal::Failed:
+            result.outcome = Recovery::LockFailed;
+            break;
+    }
+    // Only a journal still being written: the change has not touched a file yet.
+    if (!journalThere) result.outcome = Recovery::NothingFound;
+    return result;
+}
+
 }  // namespace
 
 RecoveryResult RecoverStoppedChange(FileSystem& files, const InstallDir& dir, EventLogs& logs) {
@@ -125,9 +143,9 @@ RecoveryResult RecoverStoppedChange(FileSystem& files, const InstallDir& dir, Ev
     // A journal still being written when the program was stopped: no file was touched yet.
     const Path halfWritten = wholeFileTemporary(path);
     if (!there(path) && !there(halfWritten)) return {};
-    const auto lock = files.lockChanges(dir.resolve(openedPath(InstallFile::ChangeLock)),
-                                        LockMode::Exclusive, kChangeLockWait);
-    if (!lock) return {Recovery::Busy};
+    const LockAttempt lock = files.lockChanges(dir.resolve(openedPath(InstallFile::ChangeLock)),
+                                               LockMode::Exclusive, kChangeLockWait);
+    if (!lock.taken()) return notLocked(lock, there(path));
     (void)files.remove(halfWritten);
     // Another program may have dealt with it while this one waited for the lock.
     if (!there(path)) return {};
@@ -152,7 +170,9 @@ bool readingMayGoOn(const RecoveryResult& recovery) {
         case Recovery::NotSetAside:
             return true;
         case Recovery::Busy:
+        case Recovery::NotPermitted:
         case Recovery::Unreadable:
+        case Recovery::LockFailed:
         case Recovery::Failed:
             return false;
     }

@@ -9,7 +9,9 @@
 // journal of this program's, or whose undo would now go through a link the change never went
 // through, is set aside under a new name with nothing done by it, and the program goes on as if
 // there were none: such a journal was never acted on, since a change writes its journal whole
-// before it touches a file.
+// before it touches a file. Whoever may not lock the data does not recover anything: with no
+// journal there, such a user reads without the lock; with one, the programs stop for the
+// next run of someone who may.
 
 #include <chrono>
 #include <cstddef>
@@ -30,7 +32,9 @@ enum class Recovery {
     SetAside,       // a journal that could not be used was renamed, and nothing done by it
     NotSetAside,    // the same, but it could not be renamed: it stays, and no change is made
     Busy,           // the change lock stayed held: a change is running
+    NotPermitted,   // a journal is there, and this user may not lock the data to deal with it
     Unreadable,     // a journal is there that this user cannot read
+    LockFailed,     // a journal is there, and the change lock failed otherwise
     Failed,         // a stopped change could not be undone in every file
 };
 
@@ -52,6 +56,7 @@ struct RecoveryResult {
     InstallFile linked = InstallFile::ChangeJournal;       // LinkAppeared: the file
     Path setAsideAs;                                       // SetAside: the journal's new name
     std::size_t droppedLines = 0;  // LogWritten: log lines left out, as none of this program's
+    std::string reason;            // a lock refused: the system's words, if any
 };
 
 // Looks for a journal and deals with it.

@@ -9,6 +9,10 @@ std::string onDisk(const InstallDir& dir, InstallFile file) {
     return dir.shown(dir.resolve(openedPath(file)));
 }
 
+std::string inBrackets(const std::string& reason) {
+    return reason.empty() ? std::string() : " (" + reason + ")";
+}
+
 std::string problemText(const RecoveryResult& recovery, const InstallDir& dir) {
     switch (recovery.problem) {
         case JournalProblem::NotAFile:
@@ -72,12 +76,26 @@ std::string recoveryText(const RecoveryResult& recovery, const InstallDir& dir) 
         case Recovery::Busy:
             return "A change of the data files is being made by another program.  Try again "
                    "when it is done.";
+        case Recovery::NotPermitted:
+            return "The data files are being changed, or a change of them was stopped before it "
+                   "was complete: " +
+                   journal +
+                   " is there.  This user may not lock the data files to finish or "
+                   "undo the change" +
+                   inBrackets(recovery.reason) +
+                   "; the next command run by someone who may change the data files will.  "
+                   "Nothing was read.";
         case Recovery::Unreadable:
             return "A change of the data files was stopped before it was complete, and its "
                    "journal " +
                    journal +
                    " could not be read.  The next command run by someone who may read and "
                    "change the data files will finish or undo it.  Nothing was read.";
+        case Recovery::LockFailed:
+            return "A change of the data files was stopped before it was complete, and " +
+                   onDisk(dir, InstallFile::ChangeLock) +
+                   " could not be locked to finish or undo it" + inBrackets(recovery.reason) +
+                   ".  Nothing was read.";
         case Recovery::Failed:
             return "A change of the data files was stopped before it was complete, and it "
                    "could not be undone.  The files may hold part of it.  " +

@@ -122,14 +122,23 @@ Status UserChange::keepCopies() {
     return Status::success();
 }
 
+// The change lock, taken alone: a change is never made without it.
+Status UserChange::lock() {
+    lock_ = files_.lockChanges(database_.dir().resolve(openedPath(InstallFile::ChangeLock)),
+                               LockMode::Exclusive, kChangeLockWait);
+    if (lock_->taken()) return Status::success();
+    const Status refused =
+        Status::lockRefused(InstallFile::ChangeLock, lock_->refusal(), lock_->reason());
+    lock_.reset();
+    return refused;
+}
+
 // Before the first write: the lock, the journal, written whole and flushed, then the kept
 // copies.
 Status UserChange::begin() {
     state_ = State::Ended;  // until the journal stands, a failure has nothing to undo
     const Path journal = journalPath();
-    lock_ = files_.lockChanges(database_.dir().resolve(openedPath(InstallFile::ChangeLock)),
-                               LockMode::Exclusive, kChangeLockWait);
-    if (!lock_) return unwritable(InstallFile::ChangeLock);
+    if (Status status = lock(); !status.ok()) return status;
     // A journal left by a change that was stopped is dealt with first (recovery.h).
     if (files_.exists(journal) || files_.isLink(journal)) {
         lock_.reset();

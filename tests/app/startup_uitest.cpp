@@ -38,6 +38,7 @@ class RecordingFileSystem final : public test::ForwardingFileSystem {
   public:
     std::vector<std::string> opened;  // "read delete.ini", "append admin.txt", ...
     std::string refuseWriting;        // a file name that cannot be created
+    bool mayNotLock = false;          // this user may not lock the data files
 
     std::unique_ptr<std::istream> openRead(const Path& file) override {
         opened.push_back("read " + file.filename().string());
@@ -48,6 +49,11 @@ class RecordingFileSystem final : public test::ForwardingFileSystem {
                          file.filename().string());
         if (file.filename() == refuseWriting) return nullptr;
         return ForwardingFileSystem::openWrite(file, mode);
+    }
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override {
+        if (mayNotLock) return LockAttempt(LockRefusal::NotPermitted, "Permission denied");
+        return ForwardingFileSystem::lockChanges(file, mode, wait);
     }
     // A whole file is written beside its place and renamed into it: refused there too.
     bool rename(const Path& from, const Path& to) override {
@@ -268,6 +274,29 @@ TEST_F(SplashTest, AStoppedChangeIsUndoneAtTheStartAndSaidOnce) {
     startup nextSplash{platform, session};
     nextSplash.Form_Load("");  // nothing more to say
     EXPECT_TRUE(nextSplash.isVisible());
+}
+
+// A user who may not lock the data leaves a stopped change to someone who may, as every
+// command does, and the program ends rather than show half of it.
+TEST_F(SplashTest, AStoppedChangeThatThisUserMayNotUndoEndsTheProgram) {
+    install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
+    Journal appended;
+    appended.files.push_back({JournalEntry::Undo::CutBack, InstallFile::UserNames, false, 5});
+    const std::string journal = encodeJournal(appended);
+    install.write(InstallFile::ChangeJournal, journal);
+    files.mayNotLock = true;
+    RecoveryResult notPermitted{Recovery::NotPermitted};
+    notPermitted.reason = "Permission denied";
+    fake.messages.expect(kAppTitle,
+                         QString::fromStdString(recoveryText(notPermitted, install.dir())));
+
+    splash.Form_Load("");
+
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(showCounter.shows, 0);
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::ChangeJournal), journal);
 }
 
 TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWindow) {

@@ -44,7 +44,7 @@ class CliFixture {
         cli::Environment env{in,
                              out,
                              err,
-                             files,
+                             fileLayer != nullptr ? *fileLayer : files,
                              clock,
                              [this](const InstallDir&) { return lock(); },
                              install.root(),
@@ -70,6 +70,7 @@ class CliFixture {
 
     TempInstall install;
     RealFileSystem files;
+    FileSystem* fileLayer = nullptr;  // a file layer of the test's own instead of `files`
     FixedClock clock;
     bool anotherCopyHoldsTheLock = false;
     bool lockUnavailable = false;  // no lock can be taken at all

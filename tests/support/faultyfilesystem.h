@@ -50,8 +50,8 @@ class FaultyFileSystem final : public FileSystem {
     bool renameNoReplace(const Path& from, const Path& to) override;
     // One operation, which needs space: when it fails, nothing is appended.
     bool appendNoLink(const Path& file, std::string_view bytes) override;
-    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                            std::chrono::milliseconds wait) override {
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override {
         return real_.lockChanges(file, mode, wait);
     }
 
