@@ -122,10 +122,13 @@ void startup::Form_Load(std::string_view argumentText) {
         return endProgram();
     }
     // A change stopped half-way is finished or undone before anything is read, and said once.
-    const Recovery recovery = RecoverStoppedChange(platform_.files, dir, installation_.logs);
-    if (recovery != Recovery::NothingFound) {
+    // Where it cannot be (a change is running, or this user may not lock the data), the program
+    // ends, as every command does, rather than show half of a change.
+    const RecoveryResult recovery = RecoverStoppedChange(platform_.files, dir, installation_.logs);
+    if (recovery.outcome != Recovery::NothingFound) {
         platform_.messages.warn(fromCp1252(recoveryText(recovery, dir)));
     }
+    if (!readingMayGoOn(recovery)) return endProgram();
 
     centreOnScreen();
     hide();

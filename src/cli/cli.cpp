@@ -25,7 +25,8 @@ constexpr const char* kFooter =
     "   1  check: findings left, or the check was cancelled\n"
     "   2  a file could not be read or written\n"
     "   3  input refused: a name, password, line of an import or value\n"
-    "   4  the installation is in use: the administration program or another command holds it\n"
+    "   4  the installation is in use: the administration program or another command holds it,\n"
+    "      or a stopped change waits for someone who may change the data\n"
     "   6  a name given is not a user\n"
     "   9  the name is already a user\n"
     "  64  a wrong command line\n";
@@ -40,16 +41,32 @@ std::optional<InstallDir> installationOf(const std::string& dirOption, const Env
     return InstallDir(root, *shown);
 }
 
+LockAttempt lockChanges(Context& context, LockMode mode) {
+    return context.env.files.lockChanges(context.dir.resolve(openedPath(InstallFile::ChangeLock)),
+                                         mode, context.env.changeLockWait);
+}
+
+Status refusalOf(const LockAttempt& lock) {
+    return Status::lockRefused(InstallFile::ChangeLock, lock.refusal(), lock.reason());
+}
+
 // A reader waits for a change being written, so that it never reads half of one.
 int runReader(const Command& command, Context& context) {
-    const auto readLock =
-        context.env.files.lockChanges(context.dir.resolve(openedPath(InstallFile::ChangeLock)),
-                                      LockMode::Shared, context.env.changeLockWait);
-    if (!readLock) {
-        context.complain(changeInProgressText(context.env.changeLockWait));
-        return kExitInUse;
+    const LockAttempt readLock = lockChanges(context, LockMode::Shared);
+    if (readLock.taken()) return command.run(context);
+    switch (readLock.refusal()) {
+        case LockRefusal::NotPermitted:
+            // Whoever may not write the data can hold up no change either, and reads without
+            // the lock; recovery has found no journal of a stopped change.
+            return command.run(context);
+        case LockRefusal::Busy:
+            context.complain(changeInProgressText(context.env.changeLockWait));
+            return kExitInUse;
+        case LockRefusal::Failed:
+            break;
     }
-    return command.run(context);
+    context.complain(refusalOf(readLock), Consequence::OnlyRead);
+    return kExitFileFailed;
 }
 
 // Output a script never received is a failure, whatever the command did: `list > /dev/full`
@@ -76,7 +93,20 @@ int runChange(const Command& command, Context& context) {
         context.complain(installationInUseText(context.dir, holder));
         return kExitInUse;
     }
+    // Every change takes the change lock at its first write and is refused without it; the
+    // command finds out before it asks or reads anything.
+    LockAttempt changeLock = lockChanges(context, LockMode::Exclusive);
+    if (!changeLock.taken()) {
+        context.complain(refusalOf(changeLock), Consequence::NothingChanged);
+        return changeLock.refusal() == LockRefusal::Busy ? kExitInUse : kExitFileFailed;
+    }
+    changeLock.release();
     return command.run(context);
+}
+
+int exitStatusOf(Recovery recovery) {
+    return recovery == Recovery::Failed || recovery == Recovery::LockFailed ? kExitFileFailed
+                                                                            : kExitInUse;
 }
 
 int runCommand(const Command& command, const InstallDir& dir, Environment& env) {
@@ -88,10 +118,9 @@ int runCommand(const Command& command, const InstallDir& dir, Environment& env) 
     }
     // A change stopped half-way is finished or undone first, so that even a reader sees the
     // truth.
-    const Recovery recovery = RecoverStoppedChange(env.files, dir, context.logs);
-    if (recovery != Recovery::NothingFound) context.complain(recoveryText(recovery, dir));
-    if (recovery == Recovery::Busy) return kExitInUse;
-    if (recovery == Recovery::Failed) return kExitFileFailed;
+    const RecoveryResult recovery = RecoverStoppedChange(env.files, dir, context.logs);
+    if (recovery.outcome != Recovery::NothingFound) context.complain(recoveryText(recovery, dir));
+    if (!readingMayGoOn(recovery)) return exitStatusOf(recovery.outcome);
     return command.changesFiles() ? runChange(command, context) : runReader(command, context);
 }
 

@@ -1,5 +1,5 @@
-// The file layer's defaults for the questions and the cut that undo a change, and for the
-// change lock of a file system that has none.
+// The file layer's defaults for the questions, the cuts and the rename that undo a change or
+// set its journal aside, and for the change lock of a file system that has none.
 
 #include <system_error>
 
@@ -22,15 +22,36 @@ bool FileSystem::cutTo(const Path& file, std::uintmax_t length) {
     return !error;
 }
 
+bool FileSystem::isLink(const Path& file) {
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(file, error));
+}
+
+// Not in one step, as a file system of tests needs no more: a link found first is refused.
+bool FileSystem::cutToNoLink(const Path& file, std::uintmax_t length) {
+    return !isLink(file) && cutTo(file, length);
+}
+
+bool FileSystem::renameNoReplace(const Path& from, const Path& to) {
+    if (exists(to) || isLink(to)) return false;
+    return rename(from, to);
+}
+
+// Not in one step either; the append cuts itself back when it fails (OutputFile).
+bool FileSystem::appendNoLink(const Path& file, std::string_view bytes) {
+    if (isLink(file) || !exists(file)) return false;
+    auto out = openWrite(file, WriteMode::Append);
+    return out && out->write(bytes) && out->commit();
+}
+
 namespace {
 
-class NoLock final : public ChangeLock {};
+class LocksNothing final : public ChangeLock {};
 
 }  // namespace
 
-std::unique_ptr<ChangeLock> FileSystem::lockChanges(const Path&, LockMode,
-                                                    std::chrono::milliseconds) {
-    return std::make_unique<NoLock>();
+LockAttempt FileSystem::lockChanges(const Path&, LockMode, std::chrono::milliseconds) {
+    return LockAttempt(std::make_unique<LocksNothing>());
 }
 
 }  // namespace dw

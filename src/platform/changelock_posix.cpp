@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include "platform/filesystem.h"
@@ -11,8 +12,6 @@
 
 namespace dw {
 namespace {
-
-class NoLock final : public ChangeLock {};
 
 // The lock of a descriptor; closing it releases the lock.
 class FileLock final : public ChangeLock {
@@ -26,26 +25,38 @@ class FileLock final : public ChangeLock {
     int fd_;
 };
 
+LockAttempt refused(LockRefusal refusal, int error) {
+    return LockAttempt(refusal, std::generic_category().message(error));
+}
+
+// The lock file could not be opened: whoever may not write it, on a disk that takes no writes
+// included, may not change the data.
+LockAttempt unopened(int error) {
+    const bool notPermitted = error == EACCES || error == EPERM || error == EROFS;
+    return refused(notPermitted ? LockRefusal::NotPermitted : LockRefusal::Failed, error);
+}
+
 }  // namespace
 
-std::unique_ptr<ChangeLock> RealFileSystem::lockChanges(const Path& file, LockMode mode,
-                                                        std::chrono::milliseconds wait) {
+LockAttempt RealFileSystem::lockChanges(const Path& file, LockMode mode,
+                                        std::chrono::milliseconds wait) {
     // Opened for writing: whoever cannot write the data cannot take the lock, nor hold up the
-    // programs with it. Such a reader reads without it, as it cannot hold up a change either.
+    // programs with it.
     int fd = openLockFile(file);
-    if (fd < 0) return std::make_unique<NoLock>();
+    if (fd < 0) return unopened(errno);
     const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     // Tried again every few milliseconds rather than waited for, so that the wait has a bound.
     while (::flock(fd, operation) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
+        const int error = errno;
+        const bool held = error == EWOULDBLOCK || error == EINTR;
+        if (!held || std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            return nullptr;
+            return held ? LockAttempt(LockRefusal::Busy, {}) : refused(LockRefusal::Failed, error);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return std::make_unique<FileLock>(fd);
+    return LockAttempt(std::make_unique<FileLock>(fd));
 }
 
 }  // namespace dw

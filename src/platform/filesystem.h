@@ -107,10 +107,25 @@ class FileSystem {
     // Cuts a longer file back to `length` bytes and flushes it (which needs no free space);
     // a file no longer than that is left alone. False when it could not be cut.
     virtual bool cutTo(const Path& file, std::uintmax_t length);
-    // Takes the change lock on `file` (made when missing), waiting up to `wait` while it is
-    // held otherwise; nullptr when it could not be taken. The base class locks nothing.
-    virtual std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                                    std::chrono::milliseconds wait);
+    // Takes the change lock on `file` (made when missing, never through a link), waiting up to
+    // `wait` while it is held otherwise; else says why it could not. The base class, for test
+    // files that have no locks, grants a lock that locks nothing.
+    virtual LockAttempt lockChanges(const Path& file, LockMode mode,
+                                    std::chrono::milliseconds wait);
+
+    // For a directory that others may write too (the data of a shared installation), where
+    // what stands at a name may change between a question and an operation:
+    // Whether `file` itself is a symbolic link (or another link the system follows).
+    virtual bool isLink(const Path& file);
+    // cutTo, but a link at `file` is refused rather than followed, also one planted after any
+    // check.
+    virtual bool cutToNoLink(const Path& file, std::uintmax_t length);
+    // Renames `from` (whatever it is: a link is renamed itself) to `to` in one step; false,
+    // with nothing changed, when anything stands at `to`.
+    virtual bool renameNoReplace(const Path& from, const Path& to);
+    // Appends `bytes` to the existing regular file `file` and flushes them, all or nothing: a
+    // link at `file` is refused, never followed, and an append that fails is cut back off.
+    virtual bool appendNoLink(const Path& file, std::string_view bytes);
 };
 
 // The operating system's files.
@@ -130,8 +145,12 @@ class RealFileSystem final : public FileSystem {
     Path resolveLinks(const Path& file) override;
     bool isSomethingElse(const Path& file) override;
     bool cutTo(const Path& file, std::uintmax_t length) override;
-    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                            std::chrono::milliseconds wait) override;
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override;
+    bool isLink(const Path& file) override;
+    bool cutToNoLink(const Path& file, std::uintmax_t length) override;
+    bool renameNoReplace(const Path& from, const Path& to) override;
+    bool appendNoLink(const Path& file, std::string_view bytes) override;
 };
 
 }  // namespace dw

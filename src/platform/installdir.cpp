@@ -65,4 +65,12 @@ std::string InstallDir::display(std::string_view relative) const {
     return result;
 }
 
+std::string InstallDir::shown(const std::filesystem::path& onDisk) const {
+    const std::filesystem::path below = onDisk.lexically_relative(root_);
+    if (below.empty() || *below.begin() == "..") return onDisk.string();
+    std::string relative;
+    for (const std::filesystem::path& name : below) relative += "\\" + name.string();
+    return display(relative);
+}
+
 }  // namespace dw

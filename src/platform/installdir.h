@@ -26,6 +26,10 @@ class InstallDir {
 
     // The installation directory followed by `relative`, case kept, with the native separator.
     std::string display(std::string_view relative) const;
+    // A path under the installation directory (as resolve() gives it) as messages show it: the
+    // directory as the user knows it, then the names as they are on the disk. A path outside
+    // it is shown whole.
+    std::string shown(const std::filesystem::path& onDisk) const;
 
     const std::filesystem::path& root() const { return root_; }
     const std::string& text() const { return text_; }

@@ -59,6 +59,20 @@ Handle openPlainFile(const std::filesystem::path& file, DWORD access, DWORD disp
     return handle;
 }
 
+std::string systemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message(text != nullptr ? text : "", length);
+    if (text != nullptr) ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message;
+}
+
 bool sizeOfHandle(HANDLE file, std::uint64_t& size) {
     LARGE_INTEGER length{};
     if (::GetFileSizeEx(file, &length) == 0) return false;

@@ -52,6 +52,10 @@ class Handle {
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
+// The system's own words for an error code, in the ANSI code page, without the full stop and
+// line end it ends with; empty when the system has none.
+std::string systemMessage(DWORD error);
+
 // Whether the last component of `path` is one of the names Windows keeps for its devices in
 // every directory (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), with or without an extension.
 bool isDeviceName(const std::filesystem::path& path);

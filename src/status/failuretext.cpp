@@ -10,6 +10,8 @@ std::string_view failureVerb(FileOperation operation) {
             return "could not be written";
         case FileOperation::Create:
             return "could not be created";
+        case FileOperation::Lock:
+            return "could not be locked";
     }
     return "could not be opened";
 }
@@ -48,12 +50,33 @@ std::string& endWith(std::string& text, Consequence consequence) {
     return text;
 }
 
+// Why a lock was refused, after "could not be locked"; the system's words in brackets.
+std::string lockRefusalClause(const Status& status) {
+    std::string clause;
+    switch (status.lockRefusal()) {
+        case LockRefusal::Busy:
+            clause = ", as another program is reading or changing the data files";
+            break;
+        case LockRefusal::NotPermitted:
+            clause = ": this user may not change the data files";
+            break;
+        case LockRefusal::Failed:
+            break;
+    }
+    if (!status.reason().empty()) clause += " (" + status.reason() + ")";
+    return clause;
+}
+
 std::string fileFailed(const Status& status, const InstallDir& dir, FileNaming naming) {
-    const bool real = naming == FileNaming::RealPath && !status.ok();
-    std::string text = "The file " + dir.display(real ? std::string(openedPath(status.file()))
-                                                      : status.failedFile());
+    // A lock is the program's own matter, not the product's: its file is named as it is on
+    // the disk, where whoever sets the permissions finds it.
+    const bool real = !status.ok() &&
+                      (naming == FileNaming::RealPath || status.operation() == FileOperation::Lock);
+    std::string text = "The file " + (real ? dir.shown(dir.resolve(openedPath(status.file())))
+                                           : dir.display(status.failedFile()));
     text += ' ';
     text += failureVerb(status.operation());
+    if (status.operation() == FileOperation::Lock) text += lockRefusalClause(status);
     return text;
 }
 

@@ -5,7 +5,9 @@
 // so; a failed change says whether it could put back the files it had already changed.
 
 #include <string>
+#include <utility>
 
+#include "platform/changelock.h"
 #include "platform/installfiles.h"
 
 namespace dw {
@@ -14,6 +16,7 @@ enum class FileOperation {
     Read,    // the file could not be opened or read
     Write,   // the file could not be written or replaced
     Create,  // a missing file could not be created
+    Lock,    // the change lock could not be taken on the file: lockRefusal() says why
 };
 
 class [[nodiscard]] Status {
@@ -27,6 +30,13 @@ class [[nodiscard]] Status {
     }
     static Status failure(InstallFile file, FileOperation operation) {
         return Status(false, file, operation);
+    }
+    // The lock on `file` was refused; `reason` is the system's own words, if it gave any.
+    static Status lockRefused(InstallFile file, LockRefusal refusal, std::string reason) {
+        Status status(false, file, FileOperation::Lock);
+        status.lockRefusal_ = refusal;
+        status.reason_ = std::move(reason);
+        return status;
     }
     // This failure, met after some files were changed that could not all be put back.
     Status leavingFilesChanged() const {
@@ -44,6 +54,9 @@ class [[nodiscard]] Status {
     // Meaningful only for a failure.
     InstallFile file() const { return file_; }
     FileOperation operation() const { return operation_; }
+    // For a failure to lock: why, and the system's words for it ("" when none).
+    LockRefusal lockRefusal() const { return lockRefusal_; }
+    const std::string& reason() const { return reason_; }
     // The failed file as messages spell it ("\DATA\PFILE.INI"); empty on success.
     std::string failedFile() const { return ok_ ? std::string() : messagePath(file_); }
 
@@ -55,6 +68,8 @@ class [[nodiscard]] Status {
     FileOperation operation_;
     bool logWritten_ = true;
     bool partlyChanged_ = false;
+    LockRefusal lockRefusal_ = LockRefusal::Failed;
+    std::string reason_;
 };
 
 }  // namespace dw

@@ -1,6 +1,7 @@
 #include "userdb/changejournal.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "platform/textfile.h"
@@ -10,42 +11,75 @@
 namespace dw {
 namespace {
 
-constexpr std::string_view kHeader = "doorwarden change journal 1";
+constexpr std::string_view kHeader = "doorwarden change journal 2";
+constexpr std::string_view kSealed = "sealed";
+constexpr std::string_view kDone = kJournalDoneLine.substr(0, kJournalDoneLine.size() - 2);
+constexpr std::string_view kMessage = "message";
 constexpr char kSeparator = '\t';
 
-// Paths and messages are bytes; the few that would break a line or a field are escaped.
-std::string escape(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string result;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '%' || c == kSeparator || c == '\r' || c == '\n') {
-            result += '%';
-            result += kHex[byte >> 4];
-            result += kHex[byte & 0xF];
-        } else {
-            result += c;
-        }
+constexpr std::array kChangeableFiles{
+    InstallFile::UserNames, InstallFile::Passwords,      InstallFile::Admins,
+    InstallFile::Disabled,  InstallFile::CanChange,      InstallFile::MustChange,
+    InstallFile::Repair,    InstallFile::AskForPassword, InstallFile::LockerEnabled,
+    InstallFile::Welcome,   InstallFile::ConfirmDelete,  InstallFile::AdminLog,
+    InstallFile::LockerLog, InstallFile::ErrorLog,
+};
+
+// FNV-1a, 64 bits: enough to tell a whole journal from one cut short or damaged.
+std::uint64_t checksumOf(std::string_view bytes) {
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3u;
     }
-    return result;
+    return hash;
 }
 
-std::optional<std::string> unescape(std::string_view text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            result += text[i];
-            continue;
-        }
-        unsigned value = 0;
-        if (i + 2 >= text.size()) return std::nullopt;
-        const auto [end, error] =
-            std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
-        if (error != std::errc() || end != text.data() + i + 3) return std::nullopt;
-        result += static_cast<char>(value);
-        i += 2;
+std::string hex16(std::uint64_t value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kHex[value & 0xF];
+    return text;
+}
+
+void appendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (std::string_view field : fields) {
+        if (!first) out += kSeparator;
+        out += field;
+        first = false;
     }
-    return result;
+    out += kLineEnd;
+}
+
+std::string_view oldText(JournalEntry::Old old) {
+    switch (old) {
+        case JournalEntry::Old::None:
+            return "none";
+        case JournalEntry::Old::Made:
+            return "made";
+        case JournalEntry::Old::Kept:
+            return "kept";
+    }
+    return "none";
+}
+
+void encodeEntry(std::string& out, std::string_view prefix, const JournalEntry& entry) {
+    const std::string_view link = entry.wasLink ? "link" : "file";
+    const std::string_view file = openedPath(entry.file);
+    switch (entry.undo) {
+        case JournalEntry::Undo::CutBack:
+            appendLine(out,
+                       {std::string(prefix) + "cut", link, file, std::to_string(entry.length)});
+            return;
+        case JournalEntry::Undo::Remove:
+            appendLine(out, {std::string(prefix) + "remove", link, file});
+            return;
+        case JournalEntry::Undo::PutBack:
+            appendLine(out, {std::string(prefix) + "putback", link, file, oldText(entry.old)});
+            return;
+    }
 }
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
@@ -59,125 +93,107 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     }
 }
 
-void appendLine(std::string& out, std::initializer_list<std::string_view> fields) {
-    bool first = true;
-    for (std::string_view field : fields) {
-        if (!first) out += kSeparator;
-        out += field;
-        first = false;
+std::optional<InstallFile> fileNamed(std::string_view name) {
+    for (const InstallFile file : kChangeableFiles) {
+        if (openedPath(file) == name) return file;
     }
-    out += kLineEnd;
+    return std::nullopt;
 }
 
-std::string pathText(const Path& path) {
-    return escape(path.string());
-}
-
-void encodeEntry(std::string& out, std::string_view prefix, const JournalEntry& entry) {
-    const std::string target = pathText(entry.target);
-    switch (entry.undo) {
-        case JournalEntry::Undo::CutBack:
-            appendLine(out, {std::string(prefix) + "cut", std::to_string(entry.length), target});
-            return;
-        case JournalEntry::Undo::Remove:
-            appendLine(out, {std::string(prefix) + "remove", target});
-            return;
-        case JournalEntry::Undo::PutBack:
-            appendLine(out, {std::string(prefix) + "putback", target, pathText(entry.kept),
-                             pathText(entry.previous), pathText(entry.keptPrevious)});
-            return;
+std::optional<JournalEntry::Old> oldNamed(std::string_view text) {
+    for (const auto old :
+         {JournalEntry::Old::None, JournalEntry::Old::Made, JournalEntry::Old::Kept}) {
+        if (oldText(old) == text) return old;
     }
+    return std::nullopt;
 }
 
-std::optional<Path> pathField(std::string_view field) {
-    auto text = unescape(field);
-    if (!text) return std::nullopt;
-    return Path(*text);
+bool readNumber(std::string_view text, std::uintmax_t& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
-// One entry from its fields after the kind; nullopt when they do not fit.
+// One entry from its fields, the kind first without its "log" prefix; nullopt when they do not
+// fit. A form other than the one encoded (a leading zero) is left to decodeJournal's last test.
 std::optional<JournalEntry> decodeEntry(std::string_view kind,
                                         const std::vector<std::string_view>& fields) {
     JournalEntry entry;
-    std::vector<Path> paths;
-    std::size_t first = 1;
+    std::size_t count = 0;
     if (kind == "cut") {
-        if (fields.size() != 3) return std::nullopt;
         entry.undo = JournalEntry::Undo::CutBack;
-        const auto [end, error] =
-            std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), entry.length);
-        if (error != std::errc() || end != fields[1].data() + fields[1].size()) return std::nullopt;
-        first = 2;
+        count = 4;
     } else if (kind == "remove") {
-        if (fields.size() != 2) return std::nullopt;
         entry.undo = JournalEntry::Undo::Remove;
+        count = 3;
     } else if (kind == "putback") {
-        if (fields.size() != 5) return std::nullopt;
         entry.undo = JournalEntry::Undo::PutBack;
+        count = 4;
     } else {
         return std::nullopt;
     }
-    for (std::size_t i = first; i < fields.size(); ++i) {
-        auto path = pathField(fields[i]);
-        if (!path) return std::nullopt;
-        paths.push_back(std::move(*path));
+    if (fields.size() != count || (fields[1] != "link" && fields[1] != "file")) return std::nullopt;
+    entry.wasLink = fields[1] == "link";
+    const std::optional<InstallFile> file = fileNamed(fields[2]);
+    if (!file) return std::nullopt;
+    entry.file = *file;
+    if (entry.undo == JournalEntry::Undo::CutBack && !readNumber(fields[3], entry.length)) {
+        return std::nullopt;
     }
-    entry.target = paths[0];
     if (entry.undo == JournalEntry::Undo::PutBack) {
-        entry.kept = paths[1];
-        entry.previous = paths[2];
-        entry.keptPrevious = paths[3];
-        if (entry.kept.empty()) return std::nullopt;
+        const std::optional<JournalEntry::Old> old = oldNamed(fields[3]);
+        if (!old) return std::nullopt;
+        entry.old = *old;
     }
-    if (entry.target.empty()) return std::nullopt;
     return entry;
 }
 
+// Takes one line between the header and the seal into `journal`; false when it is none.
 bool decodeLine(Journal& journal, std::string_view line) {
-    if (line == kJournalDoneLine.substr(0, kJournalDoneLine.size() - kLineEnd.size())) {
-        journal.done = true;
-        return true;
-    }
     const std::vector<std::string_view> fields = fieldsOf(line);
-    std::string_view kind = fields[0];
-    if (kind == "message" && fields.size() == 2) {
-        auto message = unescape(fields[1]);
-        if (!message) return false;
-        journal.messages.push_back(std::move(*message));
+    if (fields[0] == kMessage && fields.size() > 1) {
+        journal.messages.emplace_back(line.substr(kMessage.size() + 1));
         return true;
     }
-    const bool isLog = kind.substr(0, 3) == "log";
+    std::string_view kind = fields[0];
+    const bool isLog = kind.starts_with("log");
     if (isLog) kind.remove_prefix(3);
-    auto entry = decodeEntry(kind, fields);
+    std::optional<JournalEntry> entry = decodeEntry(kind, fields);
     if (!entry) return false;
     if (!isLog) {
-        journal.files.push_back(std::move(*entry));
+        const bool named =
+            std::any_of(journal.files.begin(), journal.files.end(),
+                        [&](const JournalEntry& e) { return e.file == entry->file; });
+        if (named) return false;
+        journal.files.push_back(*entry);
         return true;
     }
-    if (entry->undo == JournalEntry::Undo::PutBack || journal.log) return false;
-    journal.log = std::move(*entry);
+    if (journal.log || entry->undo == JournalEntry::Undo::PutBack ||
+        !journalMayNameAsLog(entry->file)) {
+        return false;
+    }
+    journal.log = entry;
     return true;
 }
 
-// Puts one file back as it was before the change; running it twice does no harm.
-bool undoEntry(FileSystem& files, const JournalEntry& entry) {
+// Puts one file back as it was before the change; running it twice does no harm. Only the
+// derived names are touched, and a file that must not be a link is never cut through one.
+bool undoEntry(FileSystem& files, const InstallDir& dir, const JournalEntry& entry) {
+    const UndoNames names = undoNamesOf(files, dir, entry);
     switch (entry.undo) {
         case JournalEntry::Undo::CutBack:
-            return !files.exists(entry.target) || files.cutTo(entry.target, entry.length);
+            return !files.exists(names.target) || files.cutToNoLink(names.target, entry.length);
         case JournalEntry::Undo::Remove:
-            return files.remove(entry.target);
+            return files.remove(names.target);
         case JournalEntry::Undo::PutBack:
             break;
     }
     bool ok = true;
     // A kept copy that is gone has been renamed back already.
-    if (files.exists(entry.kept)) ok = files.rename(entry.kept, entry.target);
-    if (!entry.previous.empty()) {
-        if (entry.keptPrevious.empty()) {
-            ok = files.remove(entry.previous) && ok;
-        } else if (files.exists(entry.keptPrevious)) {
-            ok = files.rename(entry.keptPrevious, entry.previous) && ok;
-        }
+    if (files.exists(names.kept)) ok = files.rename(names.kept, names.target);
+    if (entry.old == JournalEntry::Old::Made) {
+        ok = files.remove(names.previous) && ok;
+    } else if (entry.old == JournalEntry::Old::Kept && files.exists(names.keptPrevious)) {
+        ok = files.rename(names.keptPrevious, names.previous) && ok;
     }
     return ok;
 }
@@ -191,33 +207,68 @@ void removeTemporaries(FileSystem& files, const Path& target) {
 
 }  // namespace
 
+bool journalMayName(InstallFile file) {
+    return std::find(kChangeableFiles.begin(), kChangeableFiles.end(), file) !=
+           kChangeableFiles.end();
+}
+
+bool journalMayNameAsLog(InstallFile file) {
+    return file == InstallFile::AdminLog;
+}
+
+bool isOwnLogMessage(std::string_view message) {
+    return message.size() <= kMaxLogMessageLength &&
+           std::none_of(message.begin(), message.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte < 0x20 || byte == 0x7F;
+           });
+}
+
 std::string encodeJournal(const Journal& journal) {
     std::string out(kHeader);
     out += kLineEnd;
     for (const JournalEntry& entry : journal.files) encodeEntry(out, "", entry);
     if (journal.log) encodeEntry(out, "log", *journal.log);
-    for (const std::string& message : journal.messages) {
-        appendLine(out, {"message", escape(message)});
-    }
+    for (const std::string& message : journal.messages) appendLine(out, {kMessage, message});
+    appendLine(out, {kSealed, hex16(checksumOf(out))});
+    if (journal.done) out += kJournalDoneLine;
     return out;
 }
 
 std::optional<Journal> decodeJournal(std::string_view bytes) {
+    // The done line appended and cut short: the journal without it.
+    for (std::size_t part = 1; part < kJournalDoneLine.size(); ++part) {
+        if (!bytes.ends_with(kJournalDoneLine.substr(0, part))) continue;
+        const std::string_view before = bytes.substr(0, bytes.size() - part);
+        if (!before.ends_with(kLineEnd)) continue;
+        std::optional<Journal> journal = decodeJournal(before);
+        if (journal && !journal->done) return journal;
+    }
+    if (!bytes.ends_with(kLineEnd)) return std::nullopt;  // empty, or cut short in a line
     Journal journal;
+    bool sealed = false;
     bool first = true;
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find(kLineEnd);
-        if (end == std::string_view::npos) break;  // cut short while it was appended
-        const std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end + kLineEnd.size());
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(kLineEnd);
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + kLineEnd.size());
         if (first) {
             if (line != kHeader) return std::nullopt;
             first = false;
-            continue;
+        } else if (sealed && line == kDone) {
+            journal.done = true;
+        } else if (sealed || journal.done) {
+            return std::nullopt;
+        } else if (line.starts_with(kSealed)) {
+            sealed = true;
+        } else if (!decodeLine(journal, line)) {
+            return std::nullopt;
         }
-        if (journal.done || !decodeLine(journal, line)) return std::nullopt;
     }
-    if (first) return std::nullopt;
+    // Whatever differs from the text this journal is written as (its order, a number's form,
+    // the checksum of the seal) is not a journal of this program's.
+    if (!sealed || encodeJournal(journal) != bytes) return std::nullopt;
     return journal;
 }
 
@@ -227,29 +278,58 @@ Path keptNameOf(const Path& file) {
     return kept;
 }
 
-bool undoJournal(FileSystem& files, const Journal& journal) {
+UndoNames undoNamesOf(FileSystem& files, const InstallDir& dir, const JournalEntry& entry) {
+    UndoNames names;
+    const Path name = dir.resolve(openedPath(entry.file));
+    names.target = entry.wasLink ? files.resolveLinks(name) : name;
+    if (entry.undo != JournalEntry::Undo::PutBack) return names;
+    names.kept = keptNameOf(names.target);
+    if (entry.old != JournalEntry::Old::None) {
+        names.previous = rewriteCompanion(names.target, ".old");
+    }
+    if (entry.old == JournalEntry::Old::Kept) names.keptPrevious = keptNameOf(names.previous);
+    return names;
+}
+
+std::optional<InstallFile> linkNotOfTheChange(FileSystem& files, const InstallDir& dir,
+                                              const Journal& journal) {
+    const auto strayLink = [&](const JournalEntry& entry) {
+        const UndoNames names = undoNamesOf(files, dir, entry);
+        if (!entry.wasLink && files.isLink(names.target)) return true;
+        return (!names.kept.empty() && files.isLink(names.kept)) ||
+               (!names.keptPrevious.empty() && files.isLink(names.keptPrevious));
+    };
+    for (const JournalEntry& entry : journal.files) {
+        if (strayLink(entry)) return entry.file;
+    }
+    if (journal.log && strayLink(*journal.log)) return journal.log->file;
+    return std::nullopt;
+}
+
+bool undoJournal(FileSystem& files, const InstallDir& dir, const Journal& journal) {
     bool ok = true;
-    if (journal.log) ok = undoEntry(files, *journal.log);
+    if (journal.log) ok = undoEntry(files, dir, *journal.log);
     for (auto entry = journal.files.rbegin(); entry != journal.files.rend(); ++entry) {
-        ok = undoEntry(files, *entry) && ok;
-        removeTemporaries(files, entry->target);
+        ok = undoEntry(files, dir, *entry) && ok;
+        removeTemporaries(files, undoNamesOf(files, dir, *entry).target);
     }
     return ok;
 }
 
-bool dropKeptCopies(FileSystem& files, const Journal& journal) {
+bool dropKeptCopies(FileSystem& files, const InstallDir& dir, const Journal& journal) {
     bool ok = true;
     for (const JournalEntry& entry : journal.files) {
-        if (!entry.kept.empty()) ok = files.remove(entry.kept) && ok;
-        if (!entry.keptPrevious.empty()) ok = files.remove(entry.keptPrevious) && ok;
+        const UndoNames names = undoNamesOf(files, dir, entry);
+        if (!names.kept.empty()) ok = files.remove(names.kept) && ok;
+        if (!names.keptPrevious.empty()) ok = files.remove(names.keptPrevious) && ok;
     }
     return ok;
 }
 
-bool syncJournalDirectories(FileSystem& files, const Journal& journal) {
+bool syncJournalDirectories(FileSystem& files, const InstallDir& dir, const Journal& journal) {
     std::vector<Path> directories;
     for (const JournalEntry& entry : journal.files) {
-        const Path directory = entry.target.parent_path();
+        const Path directory = undoNamesOf(files, dir, entry).target.parent_path();
         if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
             directories.push_back(directory);
         }

@@ -49,6 +49,8 @@ Status UserChange::prepare(InstallFile file, Presence presence, Writing writing)
 }
 
 Status UserChange::plan(InstallFile file, const Path& path, Writing writing) {
+    // A journal naming any other file would be set aside, not undone, by the next program.
+    if (!journalMayName(file)) return unwritable(file);
     // A file that a step reads and cannot be opened now would stop the change half-way; a
     // file replaced whole is never read.
     if (writing != Writing::Replace && files_.exists(path) && !files_.openRead(path)) {
@@ -78,26 +80,30 @@ Status UserChange::step(InstallFile file, const std::function<Status()>& change)
 // Names what the undo of one file needs. A rewritten file will be kept under a second name;
 // whatever stands under that name now is left over from something else and goes first.
 Status UserChange::planUndo(JournalEntry& entry, const Planned& planned) {
-    entry.target = files_.resolveLinks(planned.path);
-    if (!files_.exists(entry.target)) {
+    entry.file = planned.file;
+    // Recorded, so that an undo never follows a link this change did not go through.
+    entry.wasLink = files_.isLink(planned.path);
+    const Path target = files_.resolveLinks(planned.path);
+    if (!files_.exists(target)) {
         entry.undo = JournalEntry::Undo::Remove;
         return Status::success();
     }
     if (planned.writing == Writing::Append) {
-        const auto length = files_.sizeOf(entry.target);
+        const auto length = files_.sizeOf(target);
         if (!length) return Status::failure(planned.file, FileOperation::Read);
         entry.undo = JournalEntry::Undo::CutBack;
         entry.length = *length;
         return Status::success();
     }
     entry.undo = JournalEntry::Undo::PutBack;
-    entry.kept = keptNameOf(entry.target);
+    entry.old = JournalEntry::Old::None;
     if (planned.writing == Writing::Rewrite) {
-        entry.previous = rewriteCompanion(entry.target, ".old");
-        if (files_.exists(entry.previous)) entry.keptPrevious = keptNameOf(entry.previous);
+        const bool hasOld = files_.exists(rewriteCompanion(target, ".old"));
+        entry.old = hasOld ? JournalEntry::Old::Kept : JournalEntry::Old::Made;
     }
-    const bool cleared = files_.remove(entry.kept) &&
-                         (entry.keptPrevious.empty() || files_.remove(entry.keptPrevious));
+    const UndoNames names = undoNamesOf(files_, database_.dir(), entry);
+    const bool cleared = files_.remove(names.kept) &&
+                         (names.keptPrevious.empty() || files_.remove(names.keptPrevious));
     return cleared ? Status::success() : unwritable(planned.file);
 }
 
@@ -107,23 +113,34 @@ Status UserChange::keepCopies() {
     for (std::size_t i = 0; i < journal_.files.size(); ++i) {
         const JournalEntry& entry = journal_.files[i];
         if (entry.undo != JournalEntry::Undo::PutBack) continue;
+        const UndoNames names = undoNamesOf(files_, database_.dir(), entry);
         const bool kept =
-            files_.linkOrCopy(entry.target, entry.kept) &&
-            (entry.keptPrevious.empty() || files_.linkOrCopy(entry.previous, entry.keptPrevious));
+            files_.linkOrCopy(names.target, names.kept) &&
+            (names.keptPrevious.empty() || files_.linkOrCopy(names.previous, names.keptPrevious));
         if (!kept) return undo(unwritable(planned_[i].file));
     }
     return Status::success();
 }
 
-// Before the first write: the lock, the journal, flushed, then the kept copies.
+// The change lock, taken alone: a change is never made without it.
+Status UserChange::lock() {
+    lock_ = files_.lockChanges(database_.dir().resolve(openedPath(InstallFile::ChangeLock)),
+                               LockMode::Exclusive, kChangeLockWait);
+    if (lock_->taken()) return Status::success();
+    const Status refused =
+        Status::lockRefused(InstallFile::ChangeLock, lock_->refusal(), lock_->reason());
+    lock_.reset();
+    return refused;
+}
+
+// Before the first write: the lock, the journal, written whole and flushed, then the kept
+// copies.
 Status UserChange::begin() {
     state_ = State::Ended;  // until the journal stands, a failure has nothing to undo
     const Path journal = journalPath();
-    lock_ = files_.lockChanges(database_.dir().resolve(openedPath(InstallFile::ChangeLock)),
-                               LockMode::Exclusive, kChangeLockWait);
-    if (!lock_) return unwritable(InstallFile::ChangeLock);
+    if (Status status = lock(); !status.ok()) return status;
     // A journal left by a change that was stopped is dealt with first (recovery.h).
-    if (files_.exists(journal)) {
+    if (files_.exists(journal) || files_.isLink(journal)) {
         lock_.reset();
         return unwritable(InstallFile::ChangeJournal);
     }
@@ -141,14 +158,19 @@ Status UserChange::begin() {
     // once the change stands would spoil it.
     if (!messages_.empty()) {
         JournalEntry log;
-        log.target = files_.resolveLinks(database_.dir().resolve(relativePath(LogFile::Admin)));
-        const auto logLength = files_.sizeOf(log.target);
+        log.file = InstallFile::AdminLog;
+        const Path logPath = database_.dir().resolve(relativePath(LogFile::Admin));
+        log.wasLink = files_.isLink(logPath);
+        const auto logLength = files_.sizeOf(files_.resolveLinks(logPath));
         log.undo = logLength ? JournalEntry::Undo::CutBack : JournalEntry::Undo::Remove;
         log.length = logLength.value_or(0);
         journal_.log = log;
     }
     journal_.messages = messages_;
-    if (!writeWholeFile(files_, journal, encodeJournal(journal_))) {
+    const std::string text = encodeJournal(journal_);
+    // The name itself is written, never what a link planted there leads to.
+    if (text.size() + kJournalDoneLine.size() > kMaxJournalSize ||
+        !replaceWholeFileAt(files_, journal, text)) {
         lock_.reset();
         return unwritable(InstallFile::ChangeJournal);
     }
@@ -157,7 +179,8 @@ Status UserChange::begin() {
 }
 
 Status UserChange::undo(const Status& failure) {
-    const bool allBack = undoJournal(files_, journal_) && syncJournalDirectories(files_, journal_);
+    const bool allBack = undoJournal(files_, database_.dir(), journal_) &&
+                         syncJournalDirectories(files_, database_.dir(), journal_);
     // A journal whose undo failed stays, so that the next start tries again.
     if (allBack) end();
     state_ = State::Ended;
@@ -168,7 +191,7 @@ Status UserChange::undo(const Status& failure) {
 // The kept copies go first: a journal is removed only once nothing of the change is left, so
 // that whatever the clearing up leaves is cleared up by the next program to start.
 void UserChange::end() {
-    if (!dropKeptCopies(files_, journal_)) return;
+    if (!dropKeptCopies(files_, database_.dir(), journal_)) return;
     const Path journal = journalPath();
     if (files_.remove(journal)) (void)files_.syncDirectory(journal.parent_path());
 }
@@ -190,13 +213,11 @@ Status UserChange::finish(EventLogs* logs) {
         state_ = State::Ended;
         return changeMade(writeLog());
     }
-    // Every step is written: from here on the change stands, whatever stops the program.
-    auto done = files_.openWrite(journalPath(), WriteMode::Append);
-    if (!done || !done->write(kJournalDoneLine) || !done->commit()) {
-        done.reset();
+    // Every step is written: from here on the change stands, whatever stops the program. The
+    // line goes into the journal itself, never where a link planted at its name leads.
+    if (!files_.appendNoLink(journalPath(), kJournalDoneLine)) {
         return undo(unwritable(InstallFile::ChangeJournal));
     }
-    done.reset();
     const bool logged = writeLog();
     end();
     state_ = State::Ended;

@@ -9,7 +9,7 @@
 // left behind finishes or undoes the change (recovery.h).
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +69,7 @@ class UserChange {
     };
     Status plan(InstallFile file, const Path& path, Writing writing);
     Status begin();
+    Status lock();
     Status planUndo(JournalEntry& entry, const Planned& planned);
     Status keepCopies();
     Status undo(const Status& failure);
@@ -83,7 +84,7 @@ class UserChange {
     std::vector<std::string> messages_;
     Journal journal_;
     State state_ = State::Preparing;
-    std::unique_ptr<ChangeLock> lock_;
+    std::optional<LockAttempt> lock_;
 };
 
 // The result of a change made in full, once its administration-log line was or was not written:

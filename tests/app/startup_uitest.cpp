@@ -19,6 +19,7 @@
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
 #include "ui/platform/qtext1252.h"
+#include "userdb/changejournal.h"
 #include "userdb/recovery.h"
 
 namespace dw {
@@ -37,6 +38,7 @@ class RecordingFileSystem final : public test::ForwardingFileSystem {
   public:
     std::vector<std::string> opened;  // "read delete.ini", "append admin.txt", ...
     std::string refuseWriting;        // a file name that cannot be created
+    bool mayNotLock = false;          // this user may not lock the data files
 
     std::unique_ptr<std::istream> openRead(const Path& file) override {
         opened.push_back("read " + file.filename().string());
@@ -47,6 +49,11 @@ class RecordingFileSystem final : public test::ForwardingFileSystem {
                          file.filename().string());
         if (file.filename() == refuseWriting) return nullptr;
         return ForwardingFileSystem::openWrite(file, mode);
+    }
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override {
+        if (mayNotLock) return LockAttempt(LockRefusal::NotPermitted, "Permission denied");
+        return ForwardingFileSystem::lockChanges(file, mode, wait);
     }
     // A whole file is written beside its place and renamed into it: refused there too.
     bool rename(const Path& from, const Path& to) override {
@@ -253,11 +260,11 @@ TEST_F(SplashTest, ProgIniDecidesWhetherTheLogInDialogIsAskedFor) {
 // undone before the splash reads anything, and said once.
 TEST_F(SplashTest, AStoppedChangeIsUndoneAtTheStartAndSaidOnce) {
     install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
-    const auto names = install.dir().resolve("\\data\\usernams.ini");
-    install.write(InstallFile::ChangeJournal,
-                  crlf({"doorwarden change journal 1", "cut\t5\t" + names.string()}));
+    Journal appended;
+    appended.files.push_back({JournalEntry::Undo::CutBack, InstallFile::UserNames, false, 5});
+    install.write(InstallFile::ChangeJournal, encodeJournal(appended));
     fake.messages.expect(kAppTitle,
-                         QString::fromStdString(recoveryText(Recovery::Undone, install.dir())));
+                         QString::fromStdString(recoveryText({Recovery::Undone}, install.dir())));
     splash.Form_Load("");
     fake.messages.verifyAllShown();
     EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann"}));
@@ -267,6 +274,29 @@ TEST_F(SplashTest, AStoppedChangeIsUndoneAtTheStartAndSaidOnce) {
     startup nextSplash{platform, session};
     nextSplash.Form_Load("");  // nothing more to say
     EXPECT_TRUE(nextSplash.isVisible());
+}
+
+// A user who may not lock the data leaves a stopped change to someone who may, as every
+// command does, and the program ends rather than show half of it.
+TEST_F(SplashTest, AStoppedChangeThatThisUserMayNotUndoEndsTheProgram) {
+    install.write(InstallFile::UserNames, crlf({"ann", "carol"}));
+    Journal appended;
+    appended.files.push_back({JournalEntry::Undo::CutBack, InstallFile::UserNames, false, 5});
+    const std::string journal = encodeJournal(appended);
+    install.write(InstallFile::ChangeJournal, journal);
+    files.mayNotLock = true;
+    RecoveryResult notPermitted{Recovery::NotPermitted};
+    notPermitted.reason = "Permission denied";
+    fake.messages.expect(kAppTitle,
+                         QString::fromStdString(recoveryText(notPermitted, install.dir())));
+
+    splash.Form_Load("");
+
+    fake.messages.verifyAllShown();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(showCounter.shows, 0);
+    EXPECT_EQ(install.read(InstallFile::UserNames), crlf({"ann", "carol"}));
+    EXPECT_EQ(install.read(InstallFile::ChangeJournal), journal);
 }
 
 TEST_F(SplashTest, ContinueLogsTheOpeningLoadsConfirmOnDeleteAndShowsTheMainWindow) {

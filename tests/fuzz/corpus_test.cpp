@@ -21,9 +21,13 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"lineReader", fuzz::lineReader}, {"fieldReader", fuzz::fieldReader},
-    {"userFiles", fuzz::userFiles},   {"userChange", fuzz::userChange},
-    {"logLine", fuzz::logLine},       {"csvImport", fuzz::csvImport},
+    {"lineReader", fuzz::lineReader},
+    {"fieldReader", fuzz::fieldReader},
+    {"userFiles", fuzz::userFiles},
+    {"userChange", fuzz::userChange},
+    {"logLine", fuzz::logLine},
+    {"csvImport", fuzz::csvImport},
+    {"changeJournal", fuzz::changeJournal},
 };
 
 std::string bytesOf(const fs::path& file) {

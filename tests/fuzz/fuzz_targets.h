@@ -29,5 +29,11 @@ std::string logLine(std::string_view bytes);
 // (the rest), the others are the file. Each line is a user or a problem at most once, in
 // order; no field holds a line end; and a user written back as a quoted line reads the same.
 std::string csvImport(std::string_view bytes);
+// The change journal, which anyone who may write the data directory may have written: what
+// decodes names only files a change writes, every name its undo touches lies in data or logs,
+// and it encodes back to the same bytes (a done line cut short aside). Recovery with the bytes
+// as the journal changes nothing outside the installation's data and logs, and leaves no
+// journal it could deal with.
+std::string changeJournal(std::string_view bytes);
 
 }  // namespace dw::fuzz

@@ -79,6 +79,14 @@ bool FaultyFileSystem::rename(const Path& from, const Path& to) {
     return !nextFails() && real_.rename(from, to);
 }
 
+bool FaultyFileSystem::renameNoReplace(const Path& from, const Path& to) {
+    return !nextFails() && real_.renameNoReplace(from, to);
+}
+
+bool FaultyFileSystem::appendNoLink(const Path& file, std::string_view bytes) {
+    return !nextFails(Needs::Space) && real_.appendNoLink(file, bytes);
+}
+
 bool FaultyFileSystem::linkOrCopy(const Path& from, const Path& to) {
     return !nextFails(Needs::Space) && real_.linkOrCopy(from, to);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A file system that fails one chosen operation and passes every other one to the real one.
-// Each openRead, openWrite, write, commit, remove, rename, linkOrCopy, syncDirectory and
-// createDirectories counts as one operation; the failing one does nothing at all, except a write
-// when failing writes are made short (below). Questions (exists, isReadOnly, canCreateIn,
-// resolveLinks) are not counted and never fail.
+// Each openRead, openWrite, write, commit, remove, rename, renameNoReplace, appendNoLink,
+// linkOrCopy, syncDirectory and createDirectories counts as one operation; the failing one does
+// nothing at all, except a write when failing writes are made short (below). Questions (exists,
+// isLink, isReadOnly, canCreateIn, resolveLinks) are not counted and never fail.
 
 #include "platform/filesystem.h"
 
@@ -43,8 +43,15 @@ class FaultyFileSystem final : public FileSystem {
     bool cutTo(const Path& file, std::uintmax_t length) override {
         return real_.cutTo(file, length);
     }
-    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                            std::chrono::milliseconds wait) override {
+    bool cutToNoLink(const Path& file, std::uintmax_t length) override {
+        return real_.cutToNoLink(file, length);
+    }
+    bool isLink(const Path& file) override { return real_.isLink(file); }
+    bool renameNoReplace(const Path& from, const Path& to) override;
+    // One operation, which needs space: when it fails, nothing is appended.
+    bool appendNoLink(const Path& file, std::string_view bytes) override;
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override {
         return real_.lockChanges(file, mode, wait);
     }
 

@@ -32,9 +32,19 @@ class ForwardingFileSystem : public FileSystem {
     bool cutTo(const Path& file, std::uintmax_t length) override {
         return real_.cutTo(file, length);
     }
-    std::unique_ptr<ChangeLock> lockChanges(const Path& file, LockMode mode,
-                                            std::chrono::milliseconds wait) override {
+    LockAttempt lockChanges(const Path& file, LockMode mode,
+                            std::chrono::milliseconds wait) override {
         return real_.lockChanges(file, mode, wait);
+    }
+    bool isLink(const Path& file) override { return real_.isLink(file); }
+    bool cutToNoLink(const Path& file, std::uintmax_t length) override {
+        return real_.cutToNoLink(file, length);
+    }
+    bool renameNoReplace(const Path& from, const Path& to) override {
+        return real_.renameNoReplace(from, to);
+    }
+    bool appendNoLink(const Path& file, std::string_view bytes) override {
+        return real_.appendNoLink(file, bytes);
     }
 
   private:

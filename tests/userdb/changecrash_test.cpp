@@ -286,7 +286,7 @@ TEST(ChangeCrashTest, AKilledChangeIsWholeOrAbsentOnceTheNextProgramStarts) {
             RealFileSystem files;
             FixedClock clock;
             EventLogs logs(files, install->dir(), clock);
-            const Recovery recovery = RecoverStoppedChange(files, install->dir(), logs);
+            const Recovery recovery = RecoverStoppedChange(files, install->dir(), logs).outcome;
             ASSERT_NE(recovery, Recovery::Failed);
             ASSERT_NE(recovery, Recovery::Busy);
             if (recovery != Recovery::NothingFound) ++stoppedChanges;

@@ -15,67 +15,106 @@
 #include "support/testsystem.h"
 #include "userdb/adduser.h"
 #include "userdb/changefixture.h"
+#include "userdb/journaltext.h"
 
 namespace dw {
 namespace {
 
 using test::crlf;
+using namespace std::string_literals;
 
 // ---- the journal's own text ----
 
-TEST(ChangeJournalTest, EveryEntryAndMessageSurvivesItsEncoding) {
-    Journal journal;
-    journal.files.push_back(
-        {JournalEntry::Undo::CutBack, "/i/data/usernams.ini", 1234, {}, {}, {}});
-    journal.files.push_back(
-        {JournalEntry::Undo::Remove, "/elsewhere/dis%able\t.ini", 0, {}, {}, {}});
-    journal.files.push_back({JournalEntry::Undo::PutBack, "/i/data/aprefs.ini", 0,
-                             "/i/data/aprefs.ini.undo", "/i/data/aprefs.old",
-                             "/i/data/aprefs.old.undo"});
-    journal.files.push_back(
-        {JournalEntry::Undo::PutBack, "/i/data/prog.ini", 0, "/i/data/prog.ini.undo", {}, {}});
-    journal.log = JournalEntry{JournalEntry::Undo::CutBack, "/i/logs/admin.txt", 99, {}, {}, {}};
-    journal.messages = {"   - User added - 'a\tb%c'", "line\r\nbreak", ""};
+void expectSameEntry(const JournalEntry& got, const JournalEntry& want) {
+    EXPECT_EQ(got.undo, want.undo);
+    EXPECT_EQ(got.file, want.file);
+    EXPECT_EQ(got.wasLink, want.wasLink);
+    EXPECT_EQ(got.length, want.length);
+    EXPECT_EQ(got.old, want.old);
+}
 
-    const std::string text = encodeJournal(journal);
+TEST(ChangeJournalTest, EveryEntryAndMessageSurvivesItsEncoding) {
+    using Undo = JournalEntry::Undo;
+    using Old = JournalEntry::Old;
+    Journal journal;
+    journal.files = {
+        {Undo::CutBack, InstallFile::UserNames, false, 1234, Old::None},
+        {Undo::Remove, InstallFile::Disabled, true, 0, Old::None},
+        {Undo::PutBack, InstallFile::Admins, false, 0, Old::Kept},
+        {Undo::PutBack, InstallFile::CanChange, true, 0, Old::Made},
+        {Undo::PutBack, InstallFile::AskForPassword, false, 0, Old::None},
+        {Undo::PutBack, InstallFile::ErrorLog, false, 0, Old::None},
+    };
+    journal.log = JournalEntry{Undo::CutBack, InstallFile::AdminLog, true, 99, Old::None};
+    journal.messages = {"   - User added - 'a\tb%c'", "", "done", "sealed\t0"};
+
     for (const bool done : {false, true}) {
-        const auto decoded = decodeJournal(done ? text + std::string(kJournalDoneLine) : text);
+        journal.done = done;
+        const std::string text = encodeJournal(journal);
+        const auto decoded = decodeJournal(text);
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(decoded->done, done);
         ASSERT_EQ(decoded->files.size(), journal.files.size());
         for (std::size_t i = 0; i < journal.files.size(); ++i) {
-            const JournalEntry& want = journal.files[i];
-            const JournalEntry& got = decoded->files[i];
-            EXPECT_EQ(got.undo, want.undo) << i;
-            EXPECT_EQ(got.target, want.target) << i;
-            EXPECT_EQ(got.length, want.length) << i;
-            EXPECT_EQ(got.kept, want.kept) << i;
-            EXPECT_EQ(got.previous, want.previous) << i;
-            EXPECT_EQ(got.keptPrevious, want.keptPrevious) << i;
+            SCOPED_TRACE(i);
+            expectSameEntry(decoded->files[i], journal.files[i]);
         }
         ASSERT_TRUE(decoded->log.has_value());
-        EXPECT_EQ(decoded->log->length, 99u);
+        expectSameEntry(*decoded->log, *journal.log);
         EXPECT_EQ(decoded->messages, journal.messages);
     }
 }
 
-TEST(ChangeJournalTest, ADoneLineCutShortIsNotTakenAndAnythingElseIsNoJournal) {
+// The journal lies in a directory others may write: only the exact text of a whole journal
+// naming the installation's own files is one.
+TEST(ChangeJournalTest, OnlyTheWholeTextOfAJournalOfOursIsOne) {
     Journal journal;
-    journal.files.push_back({JournalEntry::Undo::Remove, "/i/data/cpass.ini", 0, {}, {}, {}});
-    const std::string text = encodeJournal(journal);
-    const auto cutShort = decodeJournal(text + "do");
-    ASSERT_TRUE(cutShort.has_value());
-    EXPECT_FALSE(cutShort->done);
+    journal.files.push_back({JournalEntry::Undo::CutBack, InstallFile::Passwords, false, 7});
+    journal.messages = {"   - User added - 'ann'"};
+    const std::string whole = encodeJournal(journal);
+    ASSERT_TRUE(decodeJournal(whole).has_value());
+    // Cut short anywhere, a journal is none: not even one that ends in a whole line. Only the
+    // done line, appended last, may be cut short; the change is then not done.
+    journal.done = true;
+    const std::string withDone = encodeJournal(journal);
+    for (std::size_t length = 0; length < withDone.size(); ++length) {
+        const auto decoded = decodeJournal(withDone.substr(0, length));
+        EXPECT_EQ(decoded.has_value(), length >= whole.size()) << length;
+        if (decoded) {
+            EXPECT_FALSE(decoded->done) << length;
+        }
+    }
+    std::string flipped = whole;
+    flipped[flipped.find("7")] = '8';  // damaged, and the seal no longer fits
+    EXPECT_FALSE(decodeJournal(flipped).has_value());
 
     const std::string notJournals[] = {
-        "",
-        "something else\r\n",
-        text + "cut\tx\t/i/data/usernams.ini\r\n",  // no number
-        text + "putback\t/i/a\r\n",                 // fields missing
-        text + "remove\t\r\n",                      // no file
-        text + "message\t%4\r\n",                   // an escape cut short
-        text + "done\r\nremove\t/i/b\r\n",          // nothing follows the last line
-        text + "logputback\t/a\t/b\t\t\r\n",        // the log is only ever appended to
+        std::string(4096, '\0'),
+        "\x89PNG\r\n\x1a\n",
+        test::sealedJournal("doorwarden change journal 1\r\n"),  // a journal of another form
+        test::sealedJournal(""),
+        test::sealedJournalOf("cut\tfile\t/etc/passwd\t0\r\n"),
+        test::sealedJournalOf("remove\tfile\t../../outside/file\r\n"),
+        test::sealedJournalOf("cut\tfile\t..\\..\\outside\\file\t0\r\n"),
+        test::sealedJournalOf("putback\t/etc/passwd\tdata/evil\t\t\r\n"),
+        test::sealedJournalOf("putback\tfile\t\\data\\aprefs.ini\tnone\tdata/evil\r\n"),
+        test::sealedJournalOf("remove\tfile\t\\dir.ini\r\n"),  // of the installation, no change's
+        test::sealedJournalOf("remove\tfile\t\\data\\change.jnl\r\n"),
+        test::sealedJournalOf("remove\tfile\t\\secure.exe\r\n"),
+        test::sealedJournalOf("remove\tfile\t\\DATA\\USERNAMS.INI\r\n"),
+        test::sealedJournalOf("remove\tfile\t\\data\\usernams.ini\0.tmp\r\n"s),
+        test::sealedJournalOf("remove\tlinked\t\\data\\usernams.ini\r\n"),
+        test::sealedJournalOf("cut\tfile\t\\data\\usernams.ini\t007\r\n"),
+        test::sealedJournalOf("cut\tfile\t\\data\\usernams.ini\t-1\r\n"),
+        test::sealedJournalOf("putback\tfile\t\\data\\aprefs.ini\tsome\r\n"),
+        test::sealedJournalOf(
+            "remove\tfile\t\\data\\cpass.ini\r\nremove\tfile\t\\data\\cpass.ini\r\n"),
+        test::sealedJournalOf("logcut\tfile\t\\data\\usernams.ini\t0\r\n"),  // the log is admin.txt
+        test::sealedJournalOf("logputback\tfile\t\\logs\\admin.txt\tnone\r\n"),
+        test::sealedJournalOf("message\tbefore the files\r\nremove\tfile\t\\data\\cpass.ini\r\n"),
+        test::sealedJournalOf("", true) + "done\r\n",
+        test::sealedJournalOf("", true) + "remove\tfile\t\\data\\cpass.ini\r\n",
+        test::sealedJournalOf("") + "don't\r\n",  // nothing but the done line follows the seal
     };
     for (const std::string& bytes : notJournals) {
         EXPECT_FALSE(decodeJournal(bytes).has_value()) << bytes;

@@ -295,11 +295,14 @@ TEST(CheckDatabaseTest, AFailingDeletionEndsTheRunWithItsFailure) {
     }
 }
 
-// A file layer that says every rename worked and does none: each rewrite "succeeds" and
-// changes nothing.
+// A file layer that says every rename of a data file worked and does none: each rewrite
+// "succeeds" and changes nothing. The change's journal is still written, so that the change
+// gets as far as its end.
 class LosesRenames final : public test::ForwardingFileSystem {
   public:
-    bool rename(const Path&, const Path&) override { return true; }
+    bool rename(const Path& from, const Path& to) override {
+        return to.filename() != "change.jnl" || ForwardingFileSystem::rename(from, to);
+    }
 };
 
 TEST(CheckDatabaseTest, AUserStillThereAfterItsDeletionEndsTheRunInsteadOfLooping) {

@@ -13,6 +13,7 @@
 
 #include "logs/messages.h"
 #include "support/forwardingfilesystem.h"
+#include "support/testsystem.h"
 #include "userdb/changefixture.h"
 #include "userdb/deleteuser.h"
 #include "userdb/userchange.h"
@@ -45,8 +46,12 @@ void leaveStoppedChange(Fixture& f, bool everyStepDone) {
     ASSERT_TRUE(
         change.step(UserFile::CanChange, [&] { return f.db.addName(UserFile::CanChange, "Carol"); })
             .ok());
-    const std::string text = f.install.read(InstallFile::ChangeJournal);
-    if (everyStepDone) f.install.write(InstallFile::ChangeJournal, text + "done\r\n");
+    if (everyStepDone) {
+        std::optional<Journal> journal = decodeJournal(f.install.read(InstallFile::ChangeJournal));
+        ASSERT_TRUE(journal.has_value());
+        journal->done = true;
+        f.install.write(InstallFile::ChangeJournal, encodeJournal(*journal));
+    }
     // Copies of what a kill leaves: the journal and the kept copies stay as they are.
     const std::string keptAprefs = f.install.read("data/aprefs.ini.undo");
     const std::string keptAprefsOld = f.install.read("data/aprefs.old.undo");
@@ -63,10 +68,11 @@ TEST(RecoveryTest, AStoppedChangeIsUndoneInEveryFile) {
     const auto before = everyFile(f);
     leaveStoppedChange(f, false);
     ASSERT_TRUE(f.install.exists(InstallFile::ChangeJournal));
-    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs), Recovery::Undone);
+    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs).outcome, Recovery::Undone);
     EXPECT_EQ(everyFile(f), before);
     // Nothing is left to do the next time.
-    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs), Recovery::NothingFound);
+    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs).outcome,
+              Recovery::NothingFound);
 }
 
 TEST(RecoveryTest, AChangeStoppedAfterEveryStepGetsItsLogLines) {
@@ -75,7 +81,7 @@ TEST(RecoveryTest, AChangeStoppedAfterEveryStepGetsItsLogLines) {
     // A kill during the log append may have left part of a line.
     f.install.write(InstallFile::AdminLog,
                     f.install.read(InstallFile::AdminLog) + "12-07-1999   14:0");
-    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs), Recovery::LogWritten);
+    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs).outcome, Recovery::LogWritten);
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"Bob", "Bobby", "Carol"}));
     EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"bobby", "BOB", "Carol"}));
     EXPECT_EQ(f.install.read(InstallFile::CanChange), crlf({"Carol"}));
@@ -86,19 +92,40 @@ TEST(RecoveryTest, AChangeStoppedAfterEveryStepGetsItsLogLines) {
     EXPECT_FALSE(f.install.exists("data/aprefs.ini.undo"));
 }
 
-TEST(RecoveryTest, AJournalThatCannotBeReadStopsEveryChangeAndSaysSo) {
+// Only a whole journal is acted on: anything else is set aside, and the changes go on.
+TEST(RecoveryTest, AJournalThatIsNoneOfOursIsSetAsideAndChangesGoOn) {
     Fixture f;
     writeStart(f);
     f.install.write(InstallFile::ChangeJournal, "not a journal\r\n");
     const auto before = everyFile(f);
-    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs), Recovery::Failed);
-    const Status status = DeleteUser(f.db, f.logs, "bob");
-    EXPECT_EQ(status.file(), InstallFile::ChangeJournal);
-    EXPECT_EQ(status.operation(), FileOperation::Write);
-    EXPECT_EQ(everyFile(f), before);
-    EXPECT_NE(recoveryText(Recovery::Failed, f.install.dir())
-                  .find(f.install.dir().display("\\DATA\\CHANGE.JNL")),
-              std::string::npos);
+    const RecoveryResult recovery = RecoverStoppedChange(f.files, f.install.dir(), f.logs);
+    EXPECT_EQ(recovery.outcome, Recovery::SetAside);
+    EXPECT_EQ(f.install.read("data/" + recovery.setAsideAs.filename().string()),
+              "not a journal\r\n");
+    auto expected = before;
+    expected.erase("data/change.jnl");
+    expected["data/" + recovery.setAsideAs.filename().string()] = "not a journal\r\n";
+    EXPECT_EQ(everyFile(f), expected);
+    EXPECT_TRUE(DeleteUser(f.db, f.logs, "bob").ok());
+}
+
+// A change that cannot be undone in every file is said so, and its journal, named as it is on
+// the disk, stays for the next start.
+TEST(RecoveryTest, AChangeThatCannotBeUndoneSaysWhereItsJournalIs) {
+    Fixture f;
+    leaveStoppedChange(f, false);
+    // The kept copies cannot be renamed back.
+    class NoRenames final : public test::ForwardingFileSystem {
+      public:
+        bool rename(const Path&, const Path&) override { return false; }
+    } files;
+    EventLogs logs(files, f.install.dir(), f.clock);
+    EXPECT_EQ(RecoverStoppedChange(files, f.install.dir(), logs).outcome, Recovery::Failed);
+    EXPECT_TRUE(f.install.exists(InstallFile::ChangeJournal));
+    const std::string text = recoveryText({Recovery::Failed}, f.install.dir());
+    EXPECT_NE(text.find(f.install.dir().text() + test::native("/data/change.jnl says")),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(UserChangeTest, AFileThatCannotBePutBackIsReportedAndPutBackAtTheNextStart)
     EXPECT_TRUE(f.install.exists(InstallFile::ChangeJournal));
 
     f.files.failing = false;
-    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs), Recovery::Undone);
+    EXPECT_EQ(RecoverStoppedChange(f.files, f.install.dir(), f.logs).outcome, Recovery::Undone);
     EXPECT_EQ(f.install.read(InstallFile::UserNames), crlf({"Bob", "Ann"}));
     EXPECT_EQ(f.install.read("data/usernams.old"), crlf({"older"}));
     EXPECT_EQ(f.install.read(InstallFile::Admins), crlf({"Bob"}));
