@@ -23,7 +23,7 @@ enum class Consequence {
     BackupStopped,     // the backup ends here; the copies made before stay on the disk
 };
 
-// "could not be opened", "could not be written", "could not be created".
+// "could not be opened", "could not be written", "could not be created", "could not be locked".
 std::string_view failureVerb(FileOperation operation);
 // The sentence that follows, e.g. "Nothing was changed."
 std::string_view consequenceSentence(Consequence consequence);

@@ -38,8 +38,9 @@ std::uint64_t checksumOf(std::string_view bytes) {
 std::string hex16(std::uint64_t value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4)
+    for (int i = 15; i >= 0; --i, value >>= 4) {
         text[static_cast<std::size_t>(i)] = kHex[value & 0xF];
+    }
     return text;
 }
 
