@@ -36,6 +36,8 @@ class ForwardingFileSystem : public FileSystem {
                                             std::chrono::milliseconds wait) override {
         return real_.lockChanges(file, mode, wait);
     }
+    FileFailure failureReason() const override { return real_.failureReason(); }
+    void forgetFailure() override { real_.forgetFailure(); }
 
   private:
     RealFileSystem real_;
