@@ -5,7 +5,9 @@
 // so; a failed change says whether it could put back the files it had already changed.
 
 #include <string>
+#include <utility>
 
+#include "platform/filefailure.h"
 #include "platform/installfiles.h"
 
 namespace dw {
@@ -34,6 +36,13 @@ class [[nodiscard]] Status {
         status.partlyChanged_ = true;
         return status;
     }
+    // This failure with the system's reason for it (FileSystem::failureReason), e.g.
+    // "permission denied"; an empty reason adds nothing.
+    Status because(FileFailure cause) const {
+        Status status = *this;
+        if (!ok_) status.cause_ = std::move(cause);
+        return status;
+    }
 
     bool ok() const { return ok_; }
     // False for a change made without its administration-log line.
@@ -46,6 +55,8 @@ class [[nodiscard]] Status {
     FileOperation operation() const { return operation_; }
     // The failed file as messages spell it ("\DATA\PFILE.INI"); empty on success.
     std::string failedFile() const { return ok_ ? std::string() : messagePath(file_); }
+    // Why the system failed it; no reason when not known.
+    const FileFailure& cause() const { return cause_; }
 
   private:
     Status(bool ok, InstallFile file, FileOperation operation)
@@ -55,6 +66,7 @@ class [[nodiscard]] Status {
     FileOperation operation_;
     bool logWritten_ = true;
     bool partlyChanged_ = false;
+    FileFailure cause_;
 };
 
 }  // namespace dw
