@@ -32,7 +32,7 @@ int backup(Context& context, const std::string& directory) {
     if (!disk) return kExitInputRefused;
     const TransferResult result = BackupFiles(context.env.files, context.dir, *disk);
     if (!result.ok()) {
-        context.complain(backupFailureText(result, context.dir, *disk));
+        context.complain(backupFailureText(result, context.dir, *disk, FileNaming::RealPath));
         return kExitFileFailed;
     }
     return kExitSuccess;

@@ -79,8 +79,10 @@ Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& 
     UserDatabase database(prefs.files(), prefs.dir());
     UserChange change(database);
     for (const auto& [file, write] : writes) {
+        prefs.files().forgetFailure();
         if (!change.prepare(installFile(file), Presence::MayBeMissing).ok()) {
-            return Status::failure(installFile(file), FileOperation::Write);
+            return Status::failure(installFile(file), FileOperation::Write)
+                .because(prefs.files().failureReason());
         }
     }
     change.logWhenMade({std::string(settings.lockerEnabled ? logmsg::kDoorwardenEnabled
@@ -90,7 +92,9 @@ Status SavePreferences(Preferences& prefs, EventLogs& logs, const PrefSettings& 
     for (const auto& [file, write] : writes) {
         const InstallFile written = installFile(file);
         const Status status = change.step(written, [&] {
-            return write() ? Status::success() : Status::failure(written, FileOperation::Write);
+            return write() ? Status::success()
+                           : Status::failure(written, FileOperation::Write)
+                                 .because(prefs.files().failureReason());
         });
         if (!status.ok()) return status;
     }

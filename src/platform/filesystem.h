@@ -9,9 +9,11 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/changelock.h"
+#include "platform/filefailure.h"
 
 namespace dw {
 
@@ -38,6 +40,16 @@ class OutputFile {
         (void)original;
         return true;
     }
+    // For a copy of `original` made afresh (a backup's copy on a disk), before it is committed:
+    // it stays this process's user's and takes the permission bits of `original`, less
+    // `withheld`, and never more; the group bits only together with `original`'s group, and
+    // none when that group cannot be given. False when the file would end up with a permission
+    // it must not have (a file system that keeps modes of its own).
+    virtual bool keepPermissionsOf(const Path& original, unsigned withheld) {
+        (void)original;
+        (void)withheld;
+        return true;
+    }
 };
 
 // The permissions of a file the program makes where none was (and of a temporary before it
@@ -49,12 +61,25 @@ enum class WriteMode {
     Truncate,   // created when missing, emptied when present
     Append,     // created when missing; the new bytes go after the old ones
     CreateNew,  // must not exist (not even as a link): for temporary files
+    // The same, but only its owner may open it until keepPermissionsOf opens it to others: for
+    // a temporary in a folder of someone else's, who could otherwise open it while it is made.
+    // (POSIX; on Windows it gets the access list its folder hands down, as every new file.)
+    CreateNewPrivate,
 };
 
 // The largest file the program reads. The installation's files stay far below it (100,000
 // users take 2 MB); a larger one, however it came there, is refused as a file that cannot be
 // opened, so that no reader ever tries to hold more than memory can.
 inline constexpr std::uintmax_t kMaxReadableSize = 256u * 1024 * 1024;
+
+// The operating system's files (RealFileSystem) on POSIX systems walk every path one name at a
+// time and follow a symbolic link only when it belongs to the user running the program or to
+// the owner of the directory it stands in: in a directory that others may write too, such as a
+// data directory shared by a group, anyone else's link could lead the program, run by root,
+// to any file. Every other link is refused as a file that cannot be opened, for this reason,
+// and nothing is read, written, made or removed through it. (Windows follows its rare links.)
+inline constexpr const char* kForeignLinkReason =
+    "it is a symbolic link owned by another user, which is not followed";
 
 // Only regular files are ever read or written: a pipe, a device or a directory in place of a file
 // counts as a file that cannot be opened, and opening one never waits.
@@ -102,6 +127,13 @@ class FileSystem {
         (void)file;
         return false;
     }
+    // The system's reason for the last operation that failed, in words (Windows-1252), e.g.
+    // "permission denied" or kForeignLinkReason, with the file it was about; no reason when
+    // none is known. It stays until the next failure or forgetFailure(), which an action calls
+    // before it begins, so that a failure of its own is never explained by an older one. The
+    // base class knows none.
+    virtual FileFailure failureReason() const { return {}; }
+    virtual void forgetFailure() {}
     // The length of an existing file in bytes; nullopt when it cannot be told.
     virtual std::optional<std::uintmax_t> sizeOf(const Path& file);
     // Cuts a longer file back to `length` bytes and flushes it (which needs no free space);
@@ -130,6 +162,9 @@ class FileSystem {
 
 // The operating system's files.
 class RealFileSystem final : public FileSystem {
+    // The reason of the last failure, shared with the files it opens, whose writes can fail too.
+    std::shared_ptr<FileFailure> failure_ = std::make_shared<FileFailure>();
+
   public:
     std::unique_ptr<std::istream> openRead(const Path& file) override;
     std::unique_ptr<std::istream> openReadNoLink(const Path& file) override;
@@ -138,6 +173,9 @@ class RealFileSystem final : public FileSystem {
     bool remove(const Path& file) override;
     bool rename(const Path& from, const Path& to) override;
     bool linkOrCopy(const Path& from, const Path& to) override;
+    // Recorded on POSIX systems; Windows' failures leave no reason yet.
+    FileFailure failureReason() const override { return *failure_; }
+    void forgetFailure() override { *failure_ = {}; }
     bool syncDirectory(const Path& directory) override;
     bool createDirectories(const Path& directory) override;
     bool isReadOnly(const Path& file) override;

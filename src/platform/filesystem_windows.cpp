@@ -123,6 +123,7 @@ DWORD dispositionOf(WriteMode mode) {
         case WriteMode::Append:
             return OPEN_ALWAYS;
         case WriteMode::CreateNew:
+        case WriteMode::CreateNewPrivate:
             return CREATE_NEW;  // never into something already there, not even a link
     }
     return OPEN_EXISTING;
@@ -190,6 +191,7 @@ std::unique_ptr<std::istream> RealFileSystem::openReadNoLink(const Path& file) {
 std::unique_ptr<OutputFile> RealFileSystem::openWrite(const Path& file, WriteMode mode) {
     // A temporary of this program's own may take the access list of the file it is to replace
     // (keepAttributesOf); a file of someone else's is only written.
+    // A private temporary, as every new file, gets the access list its folder hands down.
     const DWORD access =
         GENERIC_WRITE | (mode == WriteMode::CreateNew ? WRITE_DAC | READ_CONTROL : 0);
     win::Handle handle = win::openPlainFile(file, access, dispositionOf(mode));

@@ -1,5 +1,7 @@
 #include "platform/wholefile.h"
 
+#include <functional>
+
 namespace dw {
 // Beside the target, so that the rename stays within one directory and is atomic.
 Path wholeFileTemporary(const Path& target) {
@@ -10,15 +12,13 @@ Path wholeFileTemporary(const Path& target) {
 
 namespace {
 
-// Writes a temporary beside `target` and renames it over `target`, whatever stands there.
-// `checkTarget` false skips asking about what stands at `target`: a link there is replaced
-// itself, whatever it leads to.
-bool replaceWith(FileSystem& files, const Path& target, std::string_view content,
-                 bool checkTarget = true) {
-    if (checkTarget && files.exists(target) &&
-        (files.isSomethingElse(target) || files.isReadOnly(target))) {
-        return false;
-    }
+// Gives the written temporary its owner and permissions before it is committed.
+using Settle = std::function<bool(OutputFile& temporary)>;
+
+// Writes a temporary, made as `creation` says, beside `target` and renames it over `target`,
+// whatever stands there.
+bool replaceThroughTemporary(FileSystem& files, const Path& target, std::string_view content,
+                             WriteMode creation, const Settle& settle) {
     const Path temporary = wholeFileTemporary(target);
     const auto giveUp = [&] {
         files.remove(temporary);
@@ -26,9 +26,9 @@ bool replaceWith(FileSystem& files, const Path& target, std::string_view content
     };
     // A leftover temporary is removed, never written through: it may be a link planted there.
     if (!files.remove(temporary)) return false;
-    auto out = files.openWrite(temporary, WriteMode::CreateNew);
+    auto out = files.openWrite(temporary, creation);
     if (!out) return giveUp();
-    const bool written = out->write(content) && out->keepAttributesOf(target);
+    const bool written = out->write(content) && settle(*out);
     if (!out->commit() || !written) return giveUp();
     out.reset();
     if (!files.rename(temporary, target)) return giveUp();
@@ -38,13 +38,23 @@ bool replaceWith(FileSystem& files, const Path& target, std::string_view content
 }  // namespace
 
 bool writeWholeFile(FileSystem& files, const Path& requested, std::string_view content) {
+    files.forgetFailure();
     // A link stays a link: the file it leads to is the one replaced.
-    return replaceWith(files, files.resolveLinks(requested), content);
+    const Path target = files.resolveLinks(requested);
+    if (files.exists(target) && (files.isSomethingElse(target) || files.isReadOnly(target))) {
+        return false;
+    }
+    return replaceThroughTemporary(
+        files, target, content, WriteMode::CreateNew,
+        [&target](OutputFile& out) { return out.keepAttributesOf(target); });
 }
 
-bool replaceWholeFileAt(FileSystem& files, const Path& name, std::string_view content) {
-    const bool isLink = files.resolveLinks(name) != name;
-    return replaceWith(files, name, content, !isLink);
+bool replaceWholeFileAt(FileSystem& files, const Path& name, std::string_view content,
+                        const CopyPermissions& like) {
+    files.forgetFailure();
+    return replaceThroughTemporary(
+        files, name, content, WriteMode::CreateNewPrivate,
+        [&like](OutputFile& out) { return out.keepPermissionsOf(like.original, like.withheld); });
 }
 
 }  // namespace dw

@@ -1,5 +1,7 @@
 #include "status/failuretext.h"
 
+#include "platform/text1252.h"
+
 namespace dw {
 
 std::string_view failureVerb(FileOperation operation) {
@@ -80,19 +82,38 @@ std::string fileFailed(const Status& status, const InstallDir& dir, FileNaming n
     return text;
 }
 
+// " (permission denied)": the system's reason, where one is known; after the name of the file
+// it was about when that is another, such as the temporary of the file the message names.
+std::string reasonOf(const Status& status) {
+    const FileFailure& cause = status.cause();
+    if (cause.reason.empty()) return {};
+    const std::string_view path = openedPath(status.file());
+    const std::string_view name = path.substr(path.rfind('\\') + 1);
+    if (cause.file.empty() || upper1252(cause.file) == upper1252(name)) {
+        return " (" + cause.reason + ")";
+    }
+    return " (" + cause.file + ": " + cause.reason + ")";
+}
+
 }  // namespace
 
 std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
                         FileNaming naming) {
-    std::string text = fileFailed(status, dir, naming);
+    std::string text = fileFailed(status, dir, naming) + reasonOf(status);
     return endWith(text, consequence);
 }
 
 std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
-                        std::string_view copyShown) {
-    std::string text = fileFailed(status, dir, FileNaming::AsWindowsSpellIt);
-    text += status.operation() == FileOperation::Read ? ", so it was not copied to " : " to ";
-    text += copyShown;
+                        std::string_view copyShown, FileNaming naming) {
+    std::string text = fileFailed(status, dir, naming);
+    if (status.operation() == FileOperation::Read) {
+        text += reasonOf(status) + ", so it was not copied to ";
+        text += copyShown;
+    } else {
+        text += " to ";
+        text += copyShown;
+        text += reasonOf(status);
+    }
     return endWith(text, consequence);
 }
 

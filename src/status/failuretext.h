@@ -28,17 +28,21 @@ std::string_view failureVerb(FileOperation operation);
 // The sentence that follows, e.g. "Nothing was changed."
 std::string_view consequenceSentence(Consequence consequence);
 // How a message names a file: as the windows spell it ("\DATA\PFILE.INI"), or by the path it
-// really has ("data/pfile.ini"), for a terminal where a person may type it.
+// really has on disk ("data/pfile.ini", each name in the case it has there), for a terminal
+// where a person may type it.
 enum class FileNaming { AsWindowsSpellIt, RealPath };
 
-// "The file " + the full path + " " + verb + ".  " + consequence. `status` must be a failure.
+// "The file " + the full path + " " + verb + ".  " + consequence; with the system's reason in
+// brackets after the verb where the status carries one ("... could not be written (permission
+// denied).  ..."). `status` must be a failure.
 std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
                         FileNaming naming = FileNaming::AsWindowsSpellIt);
 // The same for a file that was being copied to `copyShown` (a backup's copy on the disk): a file
-// that could not be opened "..., so it was not copied to " the copy; a copy that could not be
-// written "... could not be written to " the copy.
+// that could not be opened "... (reason), so it was not copied to " the copy; a copy that could
+// not be written "... could not be written to " the copy " (reason)".
 std::string failureText(const Status& status, const InstallDir& dir, Consequence consequence,
-                        std::string_view copyShown);
+                        std::string_view copyShown,
+                        FileNaming naming = FileNaming::AsWindowsSpellIt);
 
 // A place rather than a file of the installation that failed, named as the user knows it.
 enum class PlaceFailure {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/changelock.h"
+#include "platform/filefailure.h"
 #include "platform/installfiles.h"
 
 namespace dw {
@@ -44,6 +45,13 @@ class [[nodiscard]] Status {
         status.partlyChanged_ = true;
         return status;
     }
+    // This failure with the system's reason for it (FileSystem::failureReason), e.g.
+    // "permission denied"; an empty reason adds nothing.
+    Status because(FileFailure cause) const {
+        Status status = *this;
+        if (!ok_) status.cause_ = std::move(cause);
+        return status;
+    }
 
     bool ok() const { return ok_; }
     // False for a change made without its administration-log line.
@@ -59,6 +67,8 @@ class [[nodiscard]] Status {
     const std::string& reason() const { return reason_; }
     // The failed file as messages spell it ("\DATA\PFILE.INI"); empty on success.
     std::string failedFile() const { return ok_ ? std::string() : messagePath(file_); }
+    // Why the system failed it; no reason when not known.
+    const FileFailure& cause() const { return cause_; }
 
   private:
     Status(bool ok, InstallFile file, FileOperation operation)
@@ -70,6 +80,7 @@ class [[nodiscard]] Status {
     bool partlyChanged_ = false;
     LockRefusal lockRefusal_ = LockRefusal::Failed;
     std::string reason_;
+    FileFailure cause_;
 };
 
 }  // namespace dw

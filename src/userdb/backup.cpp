@@ -21,11 +21,32 @@ TransferResult failed(InstallFile file, FileOperation operation) {
     return TransferResult{Status::failure(file, operation)};
 }
 
+// The same, with the file system's reason for it.
+TransferResult failed(FileSystem& files, InstallFile file, FileOperation operation) {
+    return TransferResult{Status::failure(file, operation).because(files.failureReason())};
+}
+
 // A copy on the disk replaces whatever has the file's name there. A link in its place is
 // replaced itself, never followed, not even for a moment: a disk is anyone's, and a planted
-// link must not lead the backup into overwriting a file elsewhere on the machine.
-bool writeCopy(FileSystem& files, const Path& target, std::string_view content) {
-    return replaceWholeFileAt(files, target, content);
+// link must not lead the backup into overwriting a file elsewhere on the machine. The copy is
+// a new file of whoever runs the backup, opened to others no more than the data file is, and
+// the password codes to nobody who is not the owner or in the group.
+bool writeCopy(FileSystem& files, InstallFile file, const Path& dataFile, const Path& target,
+               std::string_view content) {
+    const unsigned withheld = file == InstallFile::Passwords ? 0007u : 0u;
+    return replaceWholeFileAt(files, target, content, CopyPermissions{dataFile, withheld});
+}
+
+// `name` in `folder`, as messages show it.
+std::string shownInFolder(const std::string& folder, std::string_view name) {
+    std::string result = folder;
+    const char separator = static_cast<char>(Path::preferred_separator);
+    // A drive root shown as "A:\" or "/" already ends with its separator.
+    if (result.empty() || (result.back() != separator && result.back() != '/')) {
+        result += separator;
+    }
+    result += name;
+    return result;
 }
 
 }  // namespace
@@ -40,14 +61,11 @@ Path BackupDisk::fileOf(InstallFile file) const {
 }
 
 std::string BackupDisk::display(InstallFile file) const {
-    std::string result = text;
-    const char separator = static_cast<char>(Path::preferred_separator);
-    // A drive root shown as "A:\" or "/" already ends with its separator.
-    if (result.empty() || (result.back() != separator && result.back() != '/')) {
-        result += separator;
-    }
-    result += diskFileName(file);
-    return result;
+    return shownInFolder(text, diskFileName(file));
+}
+
+std::string BackupDisk::displayOnDisk(InstallFile file) const {
+    return shownInFolder(text, fileOf(file).filename().string());
 }
 
 TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk) {
@@ -58,10 +76,12 @@ TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const Backu
         return result;
     }
     for (const InstallFile file : kBackupSet) {
-        const auto content = readWholeFile(files, dataFileOf(dir, file));
-        if (!content) return failed(file, FileOperation::Read);
-        if (!writeCopy(files, disk.fileOf(file), *content)) {
-            return failed(file, FileOperation::Write);
+        const Path dataFile = dataFileOf(dir, file);
+        files.forgetFailure();
+        const auto content = readWholeFile(files, dataFile);
+        if (!content) return failed(files, file, FileOperation::Read);
+        if (!writeCopy(files, file, dataFile, disk.fileOf(file), *content)) {
+            return failed(files, file, FileOperation::Write);
         }
     }
     return {};
@@ -72,8 +92,9 @@ TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const Back
     for (const InstallFile file : kBackupSet) {
         // Never through a link: a disk is anyone's, and a link could lead to a file that only
         // root may read, whose content would then land in the data directory.
+        files.forgetFailure();
         auto content = readWholeFileNoLink(files, disk.fileOf(file));
-        if (!content) return failed(file, FileOperation::Read);
+        if (!content) return failed(files, file, FileOperation::Read);
         fromDisk.push_back(std::move(*content));
     }
     // The ten files are one change: journaled, and undone whole when one cannot be replaced.
@@ -90,7 +111,7 @@ TransferResult RestoreFiles(FileSystem& files, const InstallDir& dir, const Back
         const Status status = change.step(file, [&] {
             return writeWholeFile(files, dataFileOf(dir, file), fromDisk[i])
                        ? Status::success()
-                       : Status::failure(file, FileOperation::Write);
+                       : Status::failure(file, FileOperation::Write).because(files.failureReason());
         });
         if (!status.ok()) {
             TransferResult result{status};
@@ -111,12 +132,14 @@ std::string restoreFailureText(const TransferResult& result, const InstallDir& d
 }
 
 std::string backupFailureText(const TransferResult& result, const InstallDir& dir,
-                              const BackupDisk& disk) {
+                              const BackupDisk& disk, FileNaming naming) {
     if (result.folderMissing) {
         return failureText(PlaceFailure::FolderMissing, disk.text, Consequence::BackupStopped);
     }
-    return failureText(result.status, dir, Consequence::BackupStopped,
-                       disk.display(result.status.file()));
+    const InstallFile file = result.status.file();
+    return failureText(
+        result.status, dir, Consequence::BackupStopped,
+        naming == FileNaming::RealPath ? disk.displayOnDisk(file) : disk.display(file), naming);
 }
 
 }  // namespace dw

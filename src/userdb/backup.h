@@ -9,6 +9,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/installdir.h"
+#include "status/failuretext.h"
 #include "status/status.h"
 
 namespace dw {
@@ -31,6 +32,8 @@ struct BackupDisk {
     Path fileOf(InstallFile file) const;
     // How messages show that file, e.g. "A:\prog.ini" or "/media/usb/prog.ini".
     std::string display(InstallFile file) const;
+    // The same, with the name the file has on the disk in whatever case, e.g. "A:\PROG.INI".
+    std::string displayOnDisk(InstallFile file) const;
 };
 
 // The bare name of a file of the set on the disk, e.g. "prog.ini".
@@ -55,8 +58,11 @@ struct [[nodiscard]] TransferResult {
 // Copies the ten data files to the disk in order. Each copy is written to a temporary file
 // beside its target (created exclusively, never through a link), flushed, renamed over the
 // target and the disk's directory flushed, so a copy is either whole on the disk or not there.
-// A link on the disk in place of a file is replaced, never written through.
-// The first failure stops the backup; the copies made before it stay on the disk.
+// A link on the disk in place of a file is replaced, never written through. Every copy is a
+// new file of the user running the backup, with the permission bits of its data file and never
+// more, the copy of pfile.ini without any for every other user: whatever stood on the disk
+// under the name, its owner and mode are gone. The first failure stops the backup, with the
+// file system's reason; the copies made before it stay on the disk.
 TransferResult BackupFiles(FileSystem& files, const InstallDir& dir, const BackupDisk& disk);
 
 // All or nothing, even when the program is stopped: reads the ten files from the disk first and
@@ -74,8 +80,11 @@ std::string restoreFailureText(const TransferResult& result, const InstallDir& d
 
 // The message for a failed backup, naming the data file and its copy on the disk, e.g. "The
 // file C:\DW\DATA\WELCOME.INI could not be opened, so it was not copied to A:\welcome.ini.  The
-// backup was not completed." `result` must be a failure.
+// backup was not completed.", with the reason in brackets where one is known. Named by their
+// paths on disk, both in the case they have there, with FileNaming::RealPath. `result` must be
+// a failure.
 std::string backupFailureText(const TransferResult& result, const InstallDir& dir,
-                              const BackupDisk& disk);
+                              const BackupDisk& disk,
+                              FileNaming naming = FileNaming::AsWindowsSpellIt);
 
 }  // namespace dw

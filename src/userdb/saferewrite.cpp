@@ -34,8 +34,10 @@ bool writeTemporary(FileSystem& files, std::istream* in, const Path& temporary, 
 
 bool replaceSafely(FileSystem& files, const Path& requested, WhenMissing whenMissing,
                    const ContentWriter& writeContent, DirectorySyncs* deferredSync) {
+    files.forgetFailure();
     // A link stays a link: the file it leads to is read and replaced, beside its own
-    // companions.
+    // companions. A link the file system does not follow (of another user, in a directory
+    // others may write) is no file to read or replace: it stays as it is.
     const Path target = files.resolveLinks(requested);
     const Path directory = target.parent_path();
     const Path temporary = companion(target, ".tmp");
@@ -45,6 +47,7 @@ bool replaceSafely(FileSystem& files, const Path& requested, WhenMissing whenMis
     std::unique_ptr<std::istream> in;
     const bool hadTarget = files.exists(target);
     if (hadTarget) {
+        if (files.isSomethingElse(target)) return false;
         // A file marked read-only is never replaced, as on the product's own file system.
         if (files.isReadOnly(target)) return false;
         in = files.openRead(target);

@@ -168,9 +168,11 @@ Status UserChange::begin() {
     }
     journal_.messages = messages_;
     const std::string text = encodeJournal(journal_);
-    // The name itself is written, never what a link planted there leads to.
+    // The name itself is written, never what a link planted there leads to. Whoever may change
+    // the user files may finish or undo the change, so the journal is theirs to read as well.
+    const CopyPermissions likeTheUserFiles{database_.pathOf(UserFile::Names), 0};
     if (text.size() + kJournalDoneLine.size() > kMaxJournalSize ||
-        !replaceWholeFileAt(files_, journal, text)) {
+        !replaceWholeFileAt(files_, journal, text, likeTheUserFiles)) {
         lock_.reset();
         return unwritable(InstallFile::ChangeJournal);
     }

@@ -103,23 +103,30 @@ Status UserDatabase::rewriteOutcome(UserFile file, WhenMissing whenMissing, bool
         }
         return Status::success();
     }
+    const FileFailure cause = files_.failureReason();
     const bool wasMissing = whenMissing == WhenMissing::Fail && !files_.exists(pathOf(file));
     return Status::failure(installFile(file),
-                           wasMissing ? FileOperation::Read : FileOperation::Write);
+                           wasMissing ? FileOperation::Read : FileOperation::Write)
+        .because(cause);
 }
 
 Status UserDatabase::checkReplaceable(UserFile file, bool mustExist) {
+    files_.forgetFailure();
+    // A link the file system does not follow stands there as something else than a file.
     const Path target = files_.resolveLinks(pathOf(file));
-    const Status unreadable = Status::failure(installFile(file), FileOperation::Read);
-    const Status unwritable = Status::failure(installFile(file), FileOperation::Write);
+    const auto failed = [&](FileOperation operation) {
+        return Status::failure(installFile(file), operation).because(files_.failureReason());
+    };
     if (!files_.exists(target)) {
-        if (mustExist) return unreadable;
+        if (mustExist) return failed(FileOperation::Read);
     } else {
-        if (files_.isSomethingElse(target)) return unreadable;
-        if (files_.isReadOnly(target)) return unwritable;
+        if (files_.isSomethingElse(target)) return failed(FileOperation::Read);
+        if (files_.isReadOnly(target)) return failed(FileOperation::Write);
     }
     const Path directory = target.parent_path();
-    if (!files_.exists(directory) || !files_.canCreateIn(directory)) return unwritable;
+    if (!files_.exists(directory) || !files_.canCreateIn(directory)) {
+        return failed(FileOperation::Write);
+    }
     return Status::success();
 }
 
@@ -183,22 +190,24 @@ Status UserDatabase::appendLine(UserFile file, std::string_view line) {
 
 Status UserDatabase::appendLines(UserFile file, const std::vector<std::string>& lines) {
     if (lines.empty()) return Status::success();
+    files_.forgetFailure();
     const Path path = pathOf(file);
-    const Status failed = Status::failure(installFile(file), FileOperation::Write);
+    const auto failed = [&](FileOperation operation) {
+        return Status::failure(installFile(file), operation).because(files_.failureReason());
+    };
     const bool present = files_.exists(path);
-    if (!present && !isFlagFile(file))
-        return Status::failure(installFile(file), FileOperation::Read);
-    if (present && files_.isReadOnly(path)) return failed;
+    if (!present && !isFlagFile(file)) return failed(FileOperation::Read);
+    if (present && files_.isReadOnly(path)) return failed(FileOperation::Write);
 
     std::string content;
     // A last line written without its end by another program must not swallow the new line;
     // a file that cannot be read cannot be told apart from such a one, so it is left alone.
     if (present) {
         auto in = files_.openRead(path);
-        if (!in) return failed;
+        if (!in) return failed(FileOperation::Write);
         if (in->seekg(-1, std::ios::end)) {  // fails only for an empty file
             const int last = in->get();
-            if (last == std::char_traits<char>::eof()) return failed;
+            if (last == std::char_traits<char>::eof()) return failed(FileOperation::Write);
             if (last != '\n' && last != '\r') content.append(kLineEnd);
         }
     }
@@ -210,7 +219,7 @@ Status UserDatabase::appendLines(UserFile file, const std::vector<std::string>& 
     // All or nothing: an append that is not committed is cut back to the old end of the file,
     // so a failure never leaves a half name behind (another user, to the locker program).
     auto out = files_.openWrite(path, WriteMode::Append);
-    if (!out || !out->write(content) || !out->commit()) return failed;
+    if (!out || !out->write(content) || !out->commit()) return failed(FileOperation::Write);
     return Status::success();
 }
 
@@ -218,7 +227,8 @@ Status UserDatabase::createIfMissing(UserFile file) {
     const Path path = pathOf(file);
     if (files_.exists(path)) return Status::success();
     if (writeWholeFile(files_, path, {})) return Status::success();
-    return Status::failure(installFile(file), FileOperation::Create);
+    return Status::failure(installFile(file), FileOperation::Create)
+        .because(files_.failureReason());
 }
 
 Status UserDatabase::prependLine(UserFile file, std::string_view line) {

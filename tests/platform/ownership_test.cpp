@@ -152,18 +152,39 @@ TEST(OwnershipTest, EveryReplacedFileKeepsItsOwnerGroupAndMode) {
     }
 }
 
-// The backup's copy on the disk keeps the owner and mode of the copy it replaces.
-TEST(OwnershipTest, ABackupCopyKeepsTheAttributesOfTheCopyItReplaces) {
-    TempInstall install;
-    writeUsers(install);
-    RealFileSystem files;
-    const std::filesystem::path disk = install.root() / "disk";
-    std::filesystem::create_directory(disk);
-    std::ofstream(disk / "pfile.ini") << "old";
-    const Attributes before = setAttributes(disk / "pfile.ini", 0600);
-    ASSERT_TRUE(BackupFiles(files, install.dir(), BackupDisk{disk, "disk"}).ok());
-    EXPECT_EQ(attributesOf(disk / "pfile.ini"), before);
-    EXPECT_EQ(install.read("disk/pfile.ini"), install.read(InstallFile::Passwords));
+// A backup's copy is a new file of whoever runs the backup, with its data file's group and
+// mode: nothing of the copy it replaces survives, neither its owner nor its mode, and the copy
+// of pfile.ini is shown to no other user whatever its data file allows.
+TEST(OwnershipTest, ABackupCopyIsTheRunnersWithTheModeOfItsDataFile) {
+    struct Case {
+        InstallFile file;
+        mode_t data;
+        mode_t copy;
+    };
+    const Case cases[] = {
+        {InstallFile::Passwords, 0664, 0660},
+        {InstallFile::Passwords, 0600, 0600},
+        {InstallFile::UserNames, 0664, 0664},
+        {InstallFile::Admins, 0640, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TempInstall::relativeOf(c.file));
+        TempInstall install;
+        writeUsers(install);
+        RealFileSystem files;
+        const std::filesystem::path disk = install.root() / "disk";
+        std::filesystem::create_directory(disk);
+        const std::filesystem::path copy = disk / std::string(diskFileName(c.file));
+        std::ofstream(copy) << "old";
+        setAttributes(copy, 0666);
+        const Attributes data =
+            setAttributes(install.root() / TempInstall::relativeOf(c.file), c.data);
+
+        ASSERT_TRUE(BackupFiles(files, install.dir(), BackupDisk{disk, "disk"}).ok());
+
+        EXPECT_EQ(attributesOf(copy), (Attributes{::geteuid(), data.group, c.copy}));
+        EXPECT_EQ(install.read("disk/" + std::string(diskFileName(c.file))), install.read(c.file));
+    }
 }
 
 // Not as root the owner cannot be given away; the mode is still kept.

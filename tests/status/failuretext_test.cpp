@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/tempinstall.h"
 #include "support/testsystem.h"
 
 namespace dw {
@@ -92,6 +95,55 @@ TEST(FailureTextTest, CopiesAndPlacesAreWordedLikeFiles) {
     for (const Case& c : cases) {
         EXPECT_EQ(failureText(c.failure, c.place, c.consequence), c.text) << c.text;
     }
+}
+
+// The system's reason, where the file system gave one, follows what failed in brackets, in
+// every wording, after the name of the file it was about when that is another; a success takes
+// none.
+TEST(FailureTextTest, TheReasonFollowsWhatFailed) {
+    const InstallDir dir("/opt/dw", "C:\\DW");
+    const std::string link = "it is a symbolic link owned by another user, which is not followed";
+    const Status unreadable =
+        Status::failure(InstallFile::Admins, FileOperation::Read).because({"APREFS.INI", link});
+    EXPECT_EQ(failureText(unreadable, dir, Consequence::NothingChanged),
+              "The file C:\\DW" + test::native("/DATA/APREFS.INI") + " could not be opened (" +
+                  link + ").  Nothing was changed.");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::CanChange, FileOperation::Write)
+                              .because({"cpass.tmp", "is a directory"}),
+                          dir, Consequence::DeletionStopped, FileNaming::RealPath),
+              "The file C:\\DW" + test::native("/data/cpass.ini") +
+                  " could not be written (cpass.tmp: is a directory).  The deletion was stopped.");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Welcome, FileOperation::Read)
+                              .because({"welcome.ini", "no such file or directory"}),
+                          dir, Consequence::BackupStopped, "A:\\welcome.ini"),
+              "The file C:\\DW" + test::native("/DATA/WELCOME.INI") +
+                  " could not be opened (no such file or directory), so it was not copied to "
+                  "A:\\welcome.ini.  The backup was not completed.");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Passwords, FileOperation::Write)
+                              .because({"pfile.ini.new", "permission denied"}),
+                          dir, Consequence::BackupStopped, "/media/usb/pfile.ini"),
+              "The file C:\\DW" + test::native("/DATA/PFILE.INI") +
+                  " could not be written to /media/usb/pfile.ini (pfile.ini.new: permission "
+                  "denied).  The backup was not completed.");
+    EXPECT_EQ(Status::success().because({"x", link}).cause().reason, "");
+    EXPECT_EQ(unreadable.leavingFilesChanged().cause().reason, link);
+}
+
+// On a terminal the file is named as it is on disk: each name in the case it has there, and one
+// that is not there yet as the program makes it.
+TEST(FailureTextTest, TheRealPathTakesTheCaseOfTheNamesOnDisk) {
+    test::TempInstall install;
+    test::respell(install.root() / "data", install.root() / "DATA");
+    install.write("DATA/APREFS.INI", "");
+    const InstallDir dir(install.root(), "/dw");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Admins, FileOperation::Write), dir,
+                          Consequence::NothingChanged, FileNaming::RealPath),
+              "The file /dw" + test::native("/DATA/APREFS.INI") +
+                  " could not be written.  Nothing was changed.");
+    EXPECT_EQ(failureText(Status::failure(InstallFile::Repair, FileOperation::Create), dir,
+                          Consequence::NothingChanged, FileNaming::RealPath),
+              "The file /dw" + test::native("/DATA/repair.ini") +
+                  " could not be created.  Nothing was changed.");
 }
 
 TEST(StatusTest, SuccessNamesNoFile) {

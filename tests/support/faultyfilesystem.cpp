@@ -27,6 +27,9 @@ class FaultyOutputFile final : public OutputFile {
     bool keepAttributesOf(const Path& original) override {
         return real_ && real_->keepAttributesOf(original);
     }
+    bool keepPermissionsOf(const Path& original, unsigned withheld) override {
+        return real_ && real_->keepPermissionsOf(original, withheld);
+    }
 
   private:
     std::unique_ptr<OutputFile> real_;

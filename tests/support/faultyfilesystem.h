@@ -3,7 +3,9 @@
 // Each openRead, openWrite, write, commit, remove, rename, renameNoReplace, appendNoLink,
 // linkOrCopy, syncDirectory and createDirectories counts as one operation; the failing one does
 // nothing at all, except a write when failing writes are made short (below). Questions (exists,
-// isLink, isReadOnly, canCreateIn, resolveLinks) are not counted and never fail.
+// isLink, isReadOnly, canCreateIn, resolveLinks) are not counted and never fail. It gives no
+// reason for a failure (the base class's empty failureReason), so that messages read as they do
+// without one.
 
 #include "platform/filesystem.h"
 

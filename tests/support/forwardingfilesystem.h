@@ -46,6 +46,8 @@ class ForwardingFileSystem : public FileSystem {
     bool appendNoLink(const Path& file, std::string_view bytes) override {
         return real_.appendNoLink(file, bytes);
     }
+    FileFailure failureReason() const override { return real_.failureReason(); }
+    void forgetFailure() override { real_.forgetFailure(); }
 
   private:
     RealFileSystem real_;

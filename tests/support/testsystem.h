@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/filefailure.h"
+
 namespace dw::test {
 
 #ifdef _WIN32
@@ -21,6 +23,13 @@ inline constexpr bool kOnWindows = false;
 inline constexpr const char* kNoLinksOnWindows =
     "symbolic links on Windows need a right that administrators' accounts seldom have; the "
     "program replaces the name it is given there and follows no link";
+
+// The reason the real file system gives for a failure on `file` here: the system's words on
+// POSIX systems; none on Windows, where it records none.
+inline FileFailure systemReason(std::string file, std::string words) {
+    if (kOnWindows) return {};
+    return {std::move(file), std::move(words)};
+}
 
 // Takes every write permission away (on Windows: the read-only attribute). False on failure.
 bool makeReadOnly(const std::filesystem::path& file);
@@ -65,6 +74,15 @@ inline bool existsAsSpelled(const std::filesystem::path& file) {
         if (entry.path().filename() == file.filename()) return true;
     }
     return false;
+}
+
+// Gives a file or directory another spelling of its name, e.g. "data" to "DATA": through a third
+// name, since a system that ignores case (Windows, Wine) may take the direct rename for none.
+inline void respell(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::path between = from;
+    between += ".respelt";
+    std::filesystem::rename(from, between);
+    std::filesystem::rename(between, to);
 }
 
 // `withSlashes` with the system's separator, as the program shows paths: "data/pfile.ini" is

@@ -127,10 +127,33 @@ TEST(Backup, StopsAtAMissingDataFileWithTheFilesBeforeItOnTheDisk) {
     EXPECT_EQ(result.status.operation(), FileOperation::Read);
     EXPECT_EQ(entriesOf(f.disk.root),
               (std::set<std::string>{"prog.ini", "mcpass.ini", "aprefs.ini", "boot.ini"}));
+    // With the system's reason, where it gives one.
+    const std::string reason = test::kOnWindows ? "" : " (no such file or directory)";
     EXPECT_EQ(backupFailureText(result, f.install.dir(), f.disk),
               "The file " + f.install.dir().display(messagePath(InstallFile::Welcome)) + " " +
-                  std::string(failureVerb(FileOperation::Read)) + ", so it was not copied to " +
-                  f.disk.display(InstallFile::Welcome) + ".  The backup was not completed.");
+                  std::string(failureVerb(FileOperation::Read)) + reason +
+                  ", so it was not copied to " + f.disk.display(InstallFile::Welcome) +
+                  ".  The backup was not completed.");
+}
+
+// For a terminal, both files are named as they are on disk, whatever the case of their names,
+// and the system's reason follows.
+TEST(Backup, AFailureNamesTheFileAndItsCopyAsTheyAreOnDisk) {
+    BackupFixture<RealFileSystem> f;
+    const std::filesystem::path data = f.install.root() / "data";
+    test::respell(data, f.install.root() / "DATA");
+    test::respell(f.install.root() / "DATA/pfile.ini", f.install.root() / "DATA/PFILE.INI");
+    std::filesystem::create_directory(f.disk.root / "PFILE.INI");  // no file can replace it
+
+    const TransferResult result = BackupFiles(f.files, f.install.dir(), f.disk);
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.status.file(), InstallFile::Passwords);
+    const std::string reason = test::kOnWindows ? "" : " (is a directory)";
+    EXPECT_EQ(backupFailureText(result, f.install.dir(), f.disk, FileNaming::RealPath),
+              "The file " + f.install.dir().text() + test::native("/DATA/PFILE.INI") +
+                  " could not be written to E:" + test::native("/PFILE.INI") + reason +
+                  ".  The backup was not completed.");
 }
 
 TEST(Backup, ToAFolderThatIsNotThereFailsNamingTheFolder) {

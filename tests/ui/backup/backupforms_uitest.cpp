@@ -23,6 +23,7 @@
 #include "support/dialogtestkit.h"
 #include "support/forwardingfilesystem.h"
 #include "support/tempinstall.h"
+#include "support/testsystem.h"
 #include "support/wayouttestkit.h"
 #include "ui/backup/backupForm.h"
 #include "ui/backup/restoreForm.h"
@@ -236,7 +237,9 @@ TEST_F(BackupFormsTest, AFailedBackupNamesTheFileAndTheTargetAndStaysOpen) {
     install.remove(InstallFile::Welcome);
     auto dialog = open<backupForm>();
     const BackupDisk disk{diskRoot, toCp1252Lossy(QDir::toNativeSeparators(qtPath(diskRoot)))};
-    const TransferResult expected{Status::failure(InstallFile::Welcome, FileOperation::Read)};
+    const TransferResult expected{
+        Status::failure(InstallFile::Welcome, FileOperation::Read)
+            .because(test::systemReason("welcome.ini", "no such file or directory"))};
     fake.messages.expect(kApplicationTitle,
                          fromCp1252(backupFailureText(expected, install.dir(), disk)));
     QTest::keyClick(dialog.get(), Qt::Key_Return);

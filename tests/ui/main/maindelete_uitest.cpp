@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "status/failuretext.h"
+#include "support/testsystem.h"
 #include "ui/main/mainfixture.h"
 #include "ui/platform/qtext1252.h"
 
@@ -181,7 +182,8 @@ TEST_F(MainDeleteTest, AFileThatCannotBeRewrittenStopsTheCommandWithOneMessage) 
     select({0, 1});
     fake.messages.expect(
         "Doorwarden Pro",
-        fromCp1252(failureText(Status::failure(InstallFile::CanChange, FileOperation::Write),
+        fromCp1252(failureText(Status::failure(InstallFile::CanChange, FileOperation::Write)
+                                   .because(test::systemReason("cpass.tmp", "is a directory")),
                                install.dir(), Consequence::DeletionStopped)));
 
     action("deleteMenu")->trigger();
@@ -202,7 +204,8 @@ TEST_F(MainDeleteTest, RepairFileThatCannotBeRewrittenIsReported) {
     select({1, 3});
     fake.messages.expect(
         "Doorwarden Pro",
-        fromCp1252(failureText(Status::failure(InstallFile::Repair, FileOperation::Write),
+        fromCp1252(failureText(Status::failure(InstallFile::Repair, FileOperation::Write)
+                                   .because(test::systemReason("repair.tmp", "is a directory")),
                                install.dir(), Consequence::DeletionStopped)));
 
     action("deleteMenu")->trigger();

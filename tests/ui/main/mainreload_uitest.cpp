@@ -7,6 +7,7 @@
 
 #include "platform/wholefile.h"
 #include "status/failuretext.h"
+#include "support/testsystem.h"
 #include "ui/main/mainfixture.h"
 #include "ui/main/userlistmodel.h"
 #include "ui/platform/qtext1252.h"
@@ -117,16 +118,19 @@ TEST_F(MainReloadTest, FlagFileThatCannotBeCreatedEndsTheProgramAfterOneMessage)
     install.write(InstallFile::UserNames, crlf({"alice"}));
     install.remove(InstallFile::Disabled);
     // A directory where the new file is first written: it cannot be created.
-    std::filesystem::create_directory(
-        wholeFileTemporary(install.dir().resolve(openedPath(InstallFile::Disabled))));
+    const std::filesystem::path temporary =
+        wholeFileTemporary(install.dir().resolve(openedPath(InstallFile::Disabled)));
+    std::filesystem::create_directory(temporary);
     const QString path = QString::fromStdString(install.dir().text() + "/DATA/DISABLE.INI");
     fake.messages.expect("Doorwarden Pro",
                          "A required file, " + path +
                              ", is missing.  Click OK to create a new file and try to continue.");
     fake.messages.expect(
         "Doorwarden Pro",
-        fromCp1252(failureText(Status::failure(InstallFile::Disabled, FileOperation::Create),
-                               install.dir(), Consequence::ProgramEnds)));
+        fromCp1252(failureText(
+            Status::failure(InstallFile::Disabled, FileOperation::Create)
+                .because(test::systemReason(temporary.filename().string(), "is a directory")),
+            install.dir(), Consequence::ProgramEnds)));
 
     showMain();
 
