@@ -170,7 +170,10 @@ Status UserChange::begin() {
     const std::string text = encodeJournal(journal_);
     // The name itself is written, never what a link planted there leads to. Whoever may change
     // the user files may finish or undo the change, so the journal is theirs to read as well.
-    const CopyPermissions likeTheUserFiles{database_.pathOf(UserFile::Names), 0};
+    const Path names = database_.pathOf(UserFile::Names);
+    const CopyPermissions likeTheUserFiles =
+        files_.exists(names) ? CopyPermissions{names, 0}
+                             : CopyPermissions{journal.parent_path(), 0111};  // no x bits
     if (text.size() + kJournalDoneLine.size() > kMaxJournalSize ||
         !replaceWholeFileAt(files_, journal, text, likeTheUserFiles)) {
         lock_.reset();

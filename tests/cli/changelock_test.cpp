@@ -288,6 +288,10 @@ TEST(ChangeLockCliTest, AUserWhoMayNotLockTheDataNeverUndoesAChange) {
                                                   ~fs::perms::group_exec & ~fs::perms::others_exec);
     const auto lock = holdChangeLock(f);
     ASSERT_TRUE(lock.taken());
+    // Taking the lock gave its file the data's permissions again; it keeps a narrower mode of
+    // its owner's here, as one made by an older program or by hand would.
+    fs::permissions(root / "data/change.lck", fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
     const auto before = f.snapshot();
     const std::string journal = f.install.read(InstallFile::ChangeJournal);
     const auto stopped = runAsNobody(f, {"list"});
